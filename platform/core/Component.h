@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/MethodTable.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+// A behaviour on an object. The world calls the hooks at fixed moments of its life (see docs/ARCHITECTURE.md).
+// Override hooks as public or protected members.
+class Component : public Object {
+public:
+    static const ClassInfo& staticClass();
+    virtual const ClassInfo& getClass() const { return staticClass(); }
+    virtual std::unique_ptr<Component> cloneComponent() const { return nullptr; }
+
+    Component() = default;
+    Component(const Component& o);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const; // the object's name
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const { return live_; }
+    bool started() const { return started_; }
+
+    // Life cycle.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onGUI() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationFocus(bool focused) { (void)focused; }
+    virtual void onApplicationPause(bool paused) { (void)paused; }
+    virtual void onApplicationQuit() {}
+
+    // Contacts, from the physics step.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerStay(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+    virtual void onCollisionEnter(const Collision& c) { (void)c; }
+    virtual void onCollisionStay(const Collision& c) { (void)c; }
+    virtual void onCollisionExit(const Collision& c) { (void)c; }
+
+    // Calls a method of this class's table by its text; an unknown name logs and does nothing.
+    bool callMethod(std::string_view method, const Arg& arg = {});
+    bool hasMethod(std::string_view method) const { return getClass().findMethod(method) != nullptr; }
+
+    // Delayed calls by name, on scaled time.
+    void invoke(std::string_view method, float delay);
+    void invokeRepeating(std::string_view method, float delay, float period);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view method);
+    bool isInvoking() const;
+    bool isInvoking(std::string_view method) const;
+
+    // Routines: run synchronously to their first wait; stopped when the object is hidden or destroyed.
+    RoutineHandle startRoutine(Routine routine, std::string_view name = {});
+    RoutineHandle startRoutine(std::string_view method, const Arg& arg = {});
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutine(std::string_view method);
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineHandle handle) const;
+
+    // Component look-ups on the own object.
+    template <class T> T* getComponent() const;
+    template <class T> Ref<T> ref() { return Ref<T>(dynamic_cast<T*>(this)); }
+
+    // Engine internals.
+    struct Internal;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct Internal;
+
+    GameObject* owner_ = nullptr;
+    std::uint64_t seq_ = 0;
+    bool enabled_ = true;
+    bool live_ = false;       // enabled and active in hierarchy, enable step delivered
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool dying_ = false;      // destroy requested
+    bool freed_ = false;      // removed from the world's lists
+};
+
+namespace detail {
+template <class T> std::unique_ptr<Component> cloneOf(const T& c) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_unique<T>(c);
+    } else {
+        (void)c;
+        return nullptr;
+    }
+}
+} // namespace detail
+
+} // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/ClassInfo.h"
+#include "platform/time/Routine.h"
+
+#include <type_traits>
+
+namespace eng {
+
+// What a class's `static void bindMethods(MethodTable<Self>& t)` fills:
+//     t.bind("CelebrationFunction", &GameStat::CelebrationFunction);
+// Methods take no argument or one of: bool, int, float, std::string, GameObject*.
+template <class Self> class MethodTable {
+public:
+    explicit MethodTable(ClassInfo& info) : info_(info) {}
+
+    template <class C, class R, class... P>
+        requires std::is_base_of_v<C, Self> && (sizeof...(P) <= 1)
+    void bind(std::string name, R (C::*method)(P...)) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.takesArg = sizeof...(P) == 1;
+        if constexpr (std::is_same_v<R, Routine>) {
+            m.isRoutine = true;
+            m.routine = [method](Component& c, const Arg& a) -> Routine {
+                return callWith(static_cast<Self&>(c), method, a);
+            };
+        } else {
+            m.call = [method](Component& c, const Arg& a) { (void)callWith(static_cast<Self&>(c), method, a); };
+        }
+        info_.addMethod(std::move(m));
+    }
+
+private:
+    template <class C, class R, class... P> static R callWith(Self& self, R (C::*method)(P...), const Arg& a) {
+        if constexpr (sizeof...(P) == 0) {
+            (void)a;
+            return (self.*method)();
+        } else {
+            return (self.*method)(detail::fromArg<P...>(a));
+        }
+    }
+
+    ClassInfo& info_;
+};
+
+template <class Self, class Base> const ClassInfo& ClassInfo::make(const char* name) {
+    static ClassInfo info(name, &Base::staticClass());
+    HookSet& h = info.mutableHooks();
+    h.update = h.update || !std::is_same_v<decltype(&Self::update), void (Component::*)()>;
+    h.lateUpdate = h.lateUpdate || !std::is_same_v<decltype(&Self::lateUpdate), void (Component::*)()>;
+    h.fixedUpdate = h.fixedUpdate || !std::is_same_v<decltype(&Self::fixedUpdate), void (Component::*)()>;
+    h.onGUI = h.onGUI || !std::is_same_v<decltype(&Self::onGUI), void (Component::*)()>;
+    if constexpr (requires(MethodTable<Self>& t) { Self::bindMethods(t); }) {
+        MethodTable<Self> table(info);
+        Self::bindMethods(table);
+    }
+    return info;
+}
+
+} // namespace eng
+
+// Put first in the body of every component class: registers the class, its hooks and its methods by name.
+#define ENG_CLASS(Self, Base)                                                                                 \
+public:                                                                                                       \
+    using Super = Base;                                                                                       \
+    static const ::eng::ClassInfo& staticClass() {                                                            \
+        static const ::eng::ClassInfo& info = ::eng::ClassInfo::make<Self, Base>(#Self);                      \
+        return info;                                                                                          \
+    }                                                                                                         \
+    const ::eng::ClassInfo& getClass() const override { return staticClass(); }                               \
+    std::unique_ptr<::eng::Component> cloneComponent() const override {                                       \
+        return ::eng::detail::cloneOf<Self>(*this);                                                           \
+    }                                                                                                         \
+                                                                                                              \
+public:

@@ -1,0 +1,772 @@
+#include "platform/core/World.h"
+
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/time/Invoker.h"
+#include "platform/time/RoutineScheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+World* g_current = nullptr;
+constexpr std::uint32_t kSurvivorScene = 1;
+const std::string kSurvivorSceneName = "DontDestroyOnLoad";
+const std::string kNoScene;
+
+std::vector<std::function<void()>>& staticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+// Pre-order list of a subtree; the walk order of activation and destruction.
+void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (GameObject* c : root.children()) {
+        collectSubtree(*c, out);
+    }
+}
+
+} // namespace
+
+void Statics::onReset(std::function<void()> fn) { staticResets().push_back(std::move(fn)); }
+
+void Statics::resetAll() {
+    for (auto& fn : staticResets()) {
+        fn();
+    }
+}
+
+World* World::current() { return g_current; }
+
+World::World()
+    : store_(std::make_unique<KeyValueStore>()), random_(std::make_unique<Random>()),
+      invoker_(std::make_unique<Invoker>(time_)), routines_(std::make_unique<RoutineScheduler>(time_)) {
+    previous_ = g_current;
+    g_current = this;
+    Statics::resetAll();
+}
+
+World::~World() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (o && !o->parent_) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* r : roots) {
+        destroy(*r);
+    }
+    flushDestroys();
+    systems_.clear();
+    systemIndex_.clear();
+    routines_.reset();
+    invoker_.reset();
+    g_current = previous_;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& obj = *owned;
+    obj.seq_ = nextObjectSeq_++;
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        obj.parent_ = parent;
+        obj.scene_ = parent->scene_;
+        parent->children_.push_back(&obj);
+    } else if (buildDepth_ > 0 && buildScene_ != 0) {
+        obj.scene_ = buildScene_;
+    } else {
+        for (const SceneInfo& s : scenes_) {
+            if (s.name == activeScene_) {
+                obj.scene_ = s.id;
+            }
+        }
+    }
+    refreshSubtree(obj);
+    return obj;
+}
+
+void World::destroy(GameObject& obj) {
+    if (obj.dying_) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    collectSubtree(obj, subtree);
+    for (GameObject* o : subtree) {
+        o->dying_ = true;
+        for (auto& c : o->components_) {
+            c->dying_ = true;
+        }
+    }
+    destroyQueue_.push_back(&obj);
+}
+
+void World::destroy(Component& c) {
+    if (c.dying_) {
+        return;
+    }
+    c.dying_ = true;
+    componentDestroyQueue_.push_back(&c);
+}
+
+void World::destroy(GameObject& obj, float delay) {
+    if (delay <= 0.f) {
+        destroy(obj);
+        return;
+    }
+    delayedDestroys_.push_back({Ref<GameObject>(&obj), time_.time() + static_cast<double>(delay)});
+}
+
+void World::markSurvivesLoads(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    if (root != &obj) {
+        logWarningF("World: '{}' is not a root object; its root '{}' survives loads instead", obj.name_,
+                    root->name_);
+    }
+    std::vector<GameObject*> subtree;
+    collectSubtree(*root, subtree);
+    for (GameObject* o : subtree) {
+        o->scene_ = kSurvivorScene;
+    }
+    root->survivesLoads_ = true;
+}
+
+std::uint32_t World::currentSceneId() const {
+    if (buildDepth_ > 0 && buildScene_ != 0) {
+        return buildScene_;
+    }
+    for (const SceneInfo& s : scenes_) {
+        if (s.name == activeScene_) {
+            return s.id;
+        }
+    }
+    return 0;
+}
+
+GameObject& World::buildTemplate(const Template& tmpl, GameObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation) {
+    std::uint32_t savedScene = buildScene_;
+    buildScene_ = parent ? parent->scene_ : currentSceneId();
+    ++buildDepth_;
+    GameObject& root = tmpl(*this);
+    if (parent) {
+        root.transform().setParent(&parent->transform(), false);
+    }
+    if (position) {
+        root.transform().setPosition(*position);
+    }
+    if (rotation) {
+        root.transform().setRotation(*rotation);
+    }
+    --buildDepth_;
+    buildScene_ = savedScene;
+    refreshSubtree(root);
+    return root;
+}
+
+GameObject& World::instantiate(const Template& tmpl, GameObject* parent) {
+    return buildTemplate(tmpl, parent, nullptr, nullptr);
+}
+
+GameObject& World::instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, GameObject* parent) {
+    return buildTemplate(tmpl, parent, &position, &rotation);
+}
+
+GameObject& World::cloneTree(const GameObject& src, GameObject* parent) {
+    GameObject& copy = createObject(src.name_, parent);
+    copy.tag_ = src.tag_;
+    copy.layer_ = src.layer_;
+    copy.activeSelf_ = src.activeSelf_;
+    copy.transform_.localPosition_ = src.transform_.localPosition_;
+    copy.transform_.localRotation_ = src.transform_.localRotation_;
+    copy.transform_.localScale_ = src.transform_.localScale_;
+    for (auto& c : src.components_) {
+        if (c->dying_) {
+            continue;
+        }
+        std::unique_ptr<Component> cc = c->cloneComponent();
+        if (!cc) {
+            logErrorF("World: component {} of '{}' cannot be copied; the clone goes without it",
+                      c->getClass().name(), src.name_);
+            continue;
+        }
+        copy.attach(std::move(cc));
+    }
+    for (GameObject* child : src.children_) {
+        cloneTree(*child, &copy);
+    }
+    return copy;
+}
+
+GameObject& World::clone(const GameObject& original, GameObject* parent) {
+    std::uint32_t savedScene = buildScene_;
+    buildScene_ = parent ? parent->scene_ : currentSceneId();
+    ++buildDepth_;
+    GameObject& copy = cloneTree(original, parent);
+    copy.name_ += "(Clone)";
+    if (!parent) {
+        copy.transform_.localPosition_ = original.transform_.position();
+        copy.transform_.localRotation_ = original.transform_.rotation();
+    }
+    --buildDepth_;
+    buildScene_ = savedScene;
+    refreshSubtree(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (!nameOrPath.empty() && nameOrPath.front() == '/') {
+        nameOrPath.remove_prefix(1);
+    }
+    std::size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy_ || o->dying_ || o->name_ != first) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return o.get();
+        }
+        if (o->parent_) {
+            continue;
+        }
+        Transform* t = o->transform_.find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy_) {
+            return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_) {
+        if (o->activeInHierarchy_ && !o->dying_ && o->tag_ == tag) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_) {
+        if (o->activeInHierarchy_ && !o->dying_ && o->tag_ == tag) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+std::size_t World::activeObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](auto& o) { return o->activeInHierarchy_ && !o->dying_; }));
+}
+
+const std::vector<Component*>& World::registry(const ClassInfo& cls) const {
+    static const std::vector<Component*> empty;
+    return cls.id() < registry_.size() ? registry_[cls.id()] : empty;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void World::registerComponent(Component& c) {
+    c.seq_ = nextComponentSeq_++;
+    const ClassInfo& cls = c.getClass();
+    const HookSet& h = cls.hooks();
+    const bool hooks[HookCount] = {h.update, h.lateUpdate, h.fixedUpdate, h.onGUI};
+    for (int i = 0; i < HookCount; ++i) {
+        if (hooks[i]) {
+            dispatch_[i].pending.push_back(&c);
+        }
+    }
+    if (registry_.size() < ClassInfo::classCount()) {
+        registry_.resize(ClassInfo::classCount());
+    }
+    for (const ClassInfo* k : cls.lineage()) {
+        registry_[k->id()].push_back(&c);
+    }
+}
+
+void World::refreshSubtree(GameObject& root) {
+    if (buildDepth_ > 0) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    // Flags first, then the steps: a step that shows or hides something nested re-runs this for that part,
+    // and the per-component checks below see the latest flags.
+    for (GameObject* o : subtree) {
+        bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+        o->activeInHierarchy_ = o->activeSelf_ && parentActive;
+    }
+    for (GameObject* o : subtree) {
+        if (!o->activeInHierarchy_) {
+            deactivateRoutines(*o);
+        }
+        // Components added during a step get their own refresh when attached.
+        const std::size_t n = o->components_.size();
+        for (std::size_t i = 0; i < n && i < o->components_.size(); ++i) {
+            refreshComponent(*o->components_[i]);
+        }
+    }
+}
+
+void World::refreshComponent(Component& c) {
+    if (buildDepth_ > 0 || c.freed_) {
+        return;
+    }
+    GameObject& o = *c.owner_;
+    if (o.activeInHierarchy_ && !c.awoken_ && !c.dying_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    const bool want = c.enabled_ && o.activeInHierarchy_ && !c.dying_ && c.awoken_;
+    if (want == c.live_) {
+        return;
+    }
+    c.live_ = want;
+    if (want) {
+        c.onEnable();
+        queueStart(c);
+    } else {
+        c.onDisable();
+    }
+}
+
+void World::deactivateRoutines(GameObject& obj) {
+    for (auto& c : obj.components_) {
+        routines_->stopAll(*c);
+    }
+}
+
+void World::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) {
+        return;
+    }
+    c.startQueued_ = true;
+    startQueue_.push_back(Ref<Component>(&c));
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::frame() { frame(frameDelta_); }
+
+void World::frame(float realDelta) {
+    inFrame_ = true;
+    time_.beginFrame(realDelta);
+    for (auto& s : systems_) {
+        s->beginFrame();
+    }
+    runFixedSteps();
+    runStarts();
+    runDispatch(HookUpdate);
+    invoker_->runDue();
+    routines_->resumeDue();
+    for (auto& s : systems_) {
+        s->tweenStep();
+    }
+    for (auto& s : systems_) {
+        s->afterUpdate();
+    }
+    runDispatch(HookLate);
+    runDispatch(HookGUI);
+    for (auto& s : systems_) {
+        s->servicePump();
+    }
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void World::step(double seconds) {
+    const double end = time_.unscaledTime() + seconds - 1e-9;
+    while (time_.unscaledTime() < end && !quitRequested_) {
+        frame();
+    }
+}
+
+void World::stepFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) {
+        frame();
+    }
+}
+
+void World::runFixedSteps() {
+    const double fixed = time_.fixedDeltaTime();
+    fixedAccumulator_ += static_cast<double>(time_.deltaTime());
+    // A small tolerance keeps 0.02 s steps from drifting a frame late through rounding.
+    while (fixedAccumulator_ + 1e-7 >= fixed) {
+        fixedAccumulator_ -= fixed;
+        time_.beginFixedStep(time_.fixedTime() + fixed);
+        runDispatch(HookFixed);
+        for (auto& s : systems_) {
+            s->fixedStep(static_cast<float>(fixed));
+        }
+        time_.endFixedStep();
+    }
+}
+
+void World::runStarts() {
+    std::vector<Ref<Component>> waiting;
+    // The queue may grow while starts run (a start that adds components): those start in this pass too.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Ref<Component> ref = startQueue_[i];
+        Component* c = ref.get();
+        if (!c || c->started_ || c->dying_) {
+            continue;
+        }
+        if (!c->live_) {
+            waiting.push_back(std::move(ref));
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+    startQueue_ = std::move(waiting);
+}
+
+bool World::dispatchBefore(const Component* a, const Component* b) {
+    const auto ka = a->owner_->seq_;
+    const auto kb = b->owner_->seq_;
+    return ka != kb ? ka < kb : a->seq_ < b->seq_;
+}
+
+void World::mergePending(DispatchList& list) {
+    if (list.pending.empty()) {
+        return;
+    }
+    std::sort(list.pending.begin(), list.pending.end(), dispatchBefore);
+    std::vector<Component*> merged;
+    merged.reserve(list.items.size() + list.pending.size());
+    std::merge(list.items.begin(), list.items.end(), list.pending.begin(), list.pending.end(),
+               std::back_inserter(merged), dispatchBefore);
+    list.items = std::move(merged);
+    list.pending.clear();
+}
+
+void World::runDispatch(Hook hook) {
+    DispatchList& list = dispatch_[hook];
+    mergePending(list);
+    // New components land in `pending` and wait for the next pass, so the list is stable here.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c->live_ || !c->started_) {
+            continue;
+        }
+        switch (hook) {
+        case HookUpdate:
+            c->update();
+            break;
+        case HookLate:
+            c->lateUpdate();
+            break;
+        case HookFixed:
+            c->fixedUpdate();
+            break;
+        case HookGUI:
+            c->onGUI();
+            break;
+        case HookCount:
+            break;
+        }
+    }
+}
+
+void World::endOfFrame() {
+    for (auto& d : delayedDestroys_) {
+        if (d.target && time_.time() >= d.due) {
+            destroy(*d.target);
+            d.target.reset();
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+    flushDestroys();
+    applySceneLoads();
+}
+
+void World::flushDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<Component*> comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+
+        std::vector<Component*> freed;
+        std::vector<GameObject*> gone;
+        for (Component* c : comps) {
+            if (c->freed_ || c->owner_->dying_) {
+                continue; // goes with its object
+            }
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+            if (c->awoken_) {
+                c->onDestroy();
+            }
+            freed.push_back(c);
+        }
+        for (GameObject* o : objs) {
+            destroySubtree(*o, freed, gone);
+        }
+        releaseComponents(freed);
+        for (GameObject* o : gone) {
+            o->kill();
+        }
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
+    }
+}
+
+void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std::vector<GameObject*>& gone) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            if (c->live_) {
+                c->live_ = false;
+                c->onDisable();
+            }
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->awoken_) {
+                c->onDestroy();
+            }
+            freed.push_back(c.get());
+        }
+    }
+    for (auto& s : systems_) {
+        for (GameObject* o : subtree) {
+            s->objectDestroyed(*o);
+        }
+    }
+    if (root.parent_) {
+        std::erase(root.parent_->children_, &root);
+        root.parent_ = nullptr;
+    }
+    gone.insert(gone.end(), subtree.begin(), subtree.end());
+}
+
+void World::releaseComponents(const std::vector<Component*>& freed) {
+    if (freed.empty()) {
+        return;
+    }
+    for (Component* c : freed) {
+        c->freed_ = true;
+        invoker_->cancel(*c);
+        routines_->stopAll(*c);
+    }
+    auto isFreed = [](const Component* c) { return c->freed_; };
+    for (auto& list : dispatch_) {
+        std::erase_if(list.items, isFreed);
+        std::erase_if(list.pending, isFreed);
+    }
+    for (auto& reg : registry_) {
+        std::erase_if(reg, isFreed);
+    }
+    // Components destroyed on their own leave their object's list now; the rest go with their object.
+    for (Component* c : freed) {
+        GameObject* o = c->owner_;
+        if (o->dying_) {
+            continue;
+        }
+        std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, SceneBuilder builder) {
+    if (!sceneBuilders_.contains(name)) {
+        sceneOrder_.push_back(name);
+    }
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
+
+bool World::hasScene(std::string_view name) const { return sceneBuilders_.contains(std::string(name)); }
+
+void World::loadScene(std::string_view name, LoadMode mode) {
+    if (!hasScene(name)) {
+        logErrorF("World: scene '{}' is not registered; load ignored", name);
+        return;
+    }
+    pendingLoads_.push_back({std::string(name), mode, false});
+}
+
+void World::unloadScene(std::string_view name) {
+    if (!isSceneLoaded(name)) {
+        logErrorF("World: scene '{}' is not loaded; unload ignored", name);
+        return;
+    }
+    pendingLoads_.push_back({std::string(name), LoadMode::Additive, true});
+}
+
+void World::loadSceneNow(std::string_view name, LoadMode mode) {
+    if (!hasScene(name)) {
+        logErrorF("World: scene '{}' is not registered; load ignored", name);
+        return;
+    }
+    loadSceneInternal(std::string(name), mode);
+}
+
+std::vector<std::string> World::loadedScenes() const {
+    std::vector<std::string> out;
+    for (const SceneInfo& s : scenes_) {
+        out.push_back(s.name);
+    }
+    return out;
+}
+
+bool World::isSceneLoaded(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+}
+
+const std::string& World::sceneNameOf(std::uint32_t id) const {
+    if (id == kSurvivorScene) {
+        return kSurvivorSceneName;
+    }
+    for (const SceneInfo& s : scenes_) {
+        if (s.id == id) {
+            return s.name;
+        }
+    }
+    return kNoScene;
+}
+
+void World::applySceneLoads() {
+    std::vector<PendingLoad> loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (const PendingLoad& p : loads) {
+        if (p.unload) {
+            unloadSceneInternal(p.name);
+        } else {
+            loadSceneInternal(p.name, p.mode);
+        }
+    }
+}
+
+void World::destroySceneObjects(std::uint32_t sceneId, bool everyScene) {
+    for (auto& o : objects_) {
+        if (o->parent_ || o->survivesLoads_ || o->scene_ == kSurvivorScene) {
+            continue;
+        }
+        if (everyScene || o->scene_ == sceneId) {
+            destroy(*o);
+        }
+    }
+    flushDestroys();
+}
+
+void World::loadSceneInternal(const std::string& name, LoadMode mode) {
+    if (mode == LoadMode::Single) {
+        destroySceneObjects(0, true);
+        scenes_.clear();
+        activeScene_ = name;
+    }
+    std::uint32_t id = nextSceneId_++;
+    scenes_.push_back({id, name});
+    if (activeScene_.empty()) {
+        activeScene_ = name;
+    }
+    std::uint32_t savedScene = buildScene_;
+    buildScene_ = id;
+    ++buildDepth_;
+    sceneBuilders_.at(name)(*this);
+    --buildDepth_;
+    buildScene_ = savedScene;
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (o->scene_ == id && !o->parent_) {
+            roots.push_back(o.get());
+        }
+    }
+    for (GameObject* r : roots) {
+        if (!r->destroyed()) {
+            refreshSubtree(*r);
+        }
+    }
+    for (auto& s : systems_) {
+        s->sceneLoaded(name.c_str());
+    }
+}
+
+void World::unloadSceneInternal(const std::string& name) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+    if (it == scenes_.end()) {
+        return;
+    }
+    std::uint32_t id = it->id;
+    destroySceneObjects(id, false);
+    std::erase_if(scenes_, [id](const SceneInfo& s) { return s.id == id; });
+}
+
+// ---------------------------------------------------------------- subsystems, transforms, application
+
+void World::addSystem(std::type_index type, std::unique_ptr<Subsystem> sys) {
+    systemIndex_[type] = sys.get();
+    auto pos = std::upper_bound(systems_.begin(), systems_.end(), sys,
+                                [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    systems_.insert(pos, std::move(sys));
+}
+
+void World::watchTransform(GameObject& obj) {
+    obj.watched_ = true;
+    ++watchedCount_;
+}
+
+void World::markMoved(GameObject& obj) {
+    if (watchedCount_ == 0) {
+        return;
+    }
+    std::vector<GameObject*> subtree;
+    collectSubtree(obj, subtree);
+    for (GameObject* o : subtree) {
+        if (o->watched_ && !o->inDirtyList_) {
+            o->inDirtyList_ = true;
+            moved_.push_back(Ref<GameObject>(o));
+        }
+    }
+}
+
+std::vector<Ref<GameObject>> World::takeMovedObjects() {
+    std::vector<Ref<GameObject>> out = std::move(moved_);
+    moved_.clear();
+    for (auto& r : out) {
+        if (r) {
+            r->inDirtyList_ = false;
+        }
+    }
+    return out;
+}
+
+void World::quit() {
+    if (quitRequested_) {
+        return;
+    }
+    quitRequested_ = true;
+    forEachLive([](Component& c) { c.onApplicationQuit(); });
+    store_->save();
+}
+
+void World::setFocus(bool focused) {
+    forEachLive([focused](Component& c) { c.onApplicationFocus(focused); });
+}
+
+void World::setPaused(bool paused) {
+    forEachLive([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
+} // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+
+// The world's clocks. Scaled time follows the time scale; real time does not; the audio (DSP) clock follows
+// real time unless a test stalls it; wall-clock now is injectable.
+class Time {
+public:
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Scaled seconds since start; the frame's scaled delta (the fixed step inside fixed-step callbacks).
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double realtimeSinceStartup() const { return unscaledTime_; }
+    double fixedTime() const { return fixedTime_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0.f ? s : fixedDeltaTime_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // Audio clock: seconds of audio played; stops moving while stalled.
+    double dspTime() const { return dspTime_; }
+    void setDspStalled(bool stalled) { dspStalled_ = stalled; }
+    bool dspStalled() const { return dspStalled_; }
+    void setDspTime(double t) { dspTime_ = t; }
+
+    std::chrono::system_clock::time_point utcNow() const;
+    std::chrono::system_clock::time_point localNow() const; // utcNow shifted by the local offset
+    void setUtcClock(WallClock clock) { utcClock_ = std::move(clock); }
+    void setLocalOffset(std::chrono::seconds offset) { localOffset_ = offset; }
+
+    // Driven by the world only.
+    void beginFrame(float realDelta);
+    void beginFixedStep(double fixedTime);
+    void endFixedStep() { inFixedStep_ = false; }
+
+private:
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedTime_ = 0.0;
+    double dspTime_ = 0.0;
+    float deltaTime_ = 0.f;
+    float unscaledDeltaTime_ = 0.f;
+    float timeScale_ = 1.f;
+    float fixedDeltaTime_ = 0.02f;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+    bool dspStalled_ = false;
+    WallClock utcClock_;
+    std::chrono::seconds localOffset_{0};
+};
+
+} // namespace eng

@@ -1,0 +1,195 @@
+#include "tests/platform/core/Probe.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing_support::Journal;
+using testing_support::WorldTest;
+
+namespace {
+
+class Lifecycle : public WorldTest {
+protected:
+    Journal j;
+    // Built outside any frame, the way a scene builder would, with the life cycle held until it is shown.
+    eng::GameObject& hidden(const std::string& name, eng::GameObject* parent = nullptr) {
+        eng::GameObject& o = world.createObject(name, parent);
+        o.setActive(false);
+        return o;
+    }
+};
+
+TEST_F(Lifecycle, ShowRunsCreatedAndEnabledStepsInsideTheCallChildrenIncluded) {
+    auto& parent = hidden("P");
+    auto& child = world.createObject("C", &parent);
+    addProbe(parent, j, "p");
+    auto& off = addProbe(child, j, "c");
+    off.setEnabled(false);
+    addProbe(child, j, "c2");
+    EXPECT_TRUE(j.empty());
+
+    parent.setActive(true);
+    // A disabled component is created but not enabled.
+    EXPECT_THAT(j, ElementsAre("p.awake", "p.enable", "c.awake", "c2.awake", "c2.enable"));
+}
+
+TEST_F(Lifecycle, ShowingAnActiveObjectOrEnablingAnEnabledComponentDoesNothing) {
+    auto& o = world.createObject("O");
+    Probe& p = addProbe(o, j, "o");
+    j.clear();
+    o.setActive(true);
+    p.setEnabled(true);
+    EXPECT_TRUE(j.empty());
+    o.setActive(false);
+    o.setActive(false);
+    p.setEnabled(false);
+    EXPECT_THAT(j, ElementsAre("o.disable"));
+    o.setActive(true); // still disabled: created once, no enable
+    EXPECT_THAT(j, ElementsAre("o.disable"));
+}
+
+TEST_F(Lifecycle, NestedShowAndHideInsideEnableSteps) {
+    auto& a = hidden("A");
+    auto& b = hidden("B");
+    Probe& pa = addProbe(a, j, "a");
+    addProbe(b, j, "b");
+    // Showing A shows B from inside A's enable step; B's enable hides A again.
+    pa.onEnableFn = [&](Probe&) { b.setActive(true); };
+    b.getComponent<Probe>()->onEnableFn = [&](Probe&) { a.setActive(false); };
+
+    a.setActive(true);
+    EXPECT_THAT(j, ElementsAre("a.awake", "a.enable", "b.awake", "b.enable", "a.disable"));
+    EXPECT_FALSE(a.activeInHierarchy());
+    EXPECT_FALSE(pa.isActiveAndEnabled());
+    EXPECT_TRUE(b.activeInHierarchy());
+}
+
+TEST_F(Lifecycle, HidingAChildInsideItsParentsEnableStepSkipsTheChild) {
+    auto& parent = hidden("P");
+    auto& child = world.createObject("C", &parent);
+    addProbe(parent, j, "p").onEnableFn = [&](Probe&) { child.setActive(false); };
+    addProbe(child, j, "c");
+    parent.setActive(true);
+    EXPECT_THAT(j, ElementsAre("p.awake", "p.enable"));
+    child.setActive(true);
+    EXPECT_THAT(j, ElementsAre("p.awake", "p.enable", "c.awake", "c.enable"));
+}
+
+TEST_F(Lifecycle, BeforeFirstFrameRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
+    auto& o = world.createObject("O");
+    addProbe(o, j, "a");
+    Probe& never = addProbe(o, j, "never");
+    never.setEnabled(false);
+    Probe& late = addProbe(o, j, "late");
+    late.setEnabled(false);
+    EXPECT_THAT(j, ElementsAre("a.awake", "a.enable", "never.awake", "late.awake"));
+    j.clear();
+
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("a.start", "a.update"));
+    j.clear();
+    late.setEnabled(true);
+    world.frame();
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("late.enable", "late.start", "a.update", "late.update", "a.update", "late.update"));
+    EXPECT_FALSE(never.started());
+}
+
+TEST_F(Lifecycle, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {
+    auto& o = world.createObject("O");
+    Probe& p = addProbe(o, j, "p");
+    world.destroy(p);
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("p.awake", "p.enable", "p.disable", "p.destroy"));
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+}
+
+TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
+    auto& o = world.createObject("O");
+    Probe& p = addProbe(o, j, "p");
+    bool added = false;
+    p.onUpdateFn = [&](Probe&) {
+        if (!added) {
+            added = true;
+            addProbe(world.createObject("N"), j, "n");
+        }
+    };
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("p.awake", "p.enable", "p.start", "p.update", "n.awake", "n.enable"));
+    j.clear();
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("n.start", "p.update", "n.update"));
+}
+
+TEST_F(Lifecycle, UpdatesRunInObjectCreationOrderThenComponentOrder) {
+    auto& first = world.createObject("First");
+    auto& second = world.createObject("Second");
+    addProbe(second, j, "s1");
+    addProbe(first, j, "f1");
+    addProbe(second, j, "s2");
+    world.frame();
+    j.clear();
+    addProbe(first, j, "f2"); // added later to the older object: still runs with it
+    world.frame();
+    j.clear();
+    world.frame();
+    EXPECT_THAT(j, ElementsAre("f1.update", "f2.update", "s1.update", "s2.update"));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmptyAfter) {
+    auto& victim = world.createObject("Victim");
+    auto& child = world.createObject("Child", &victim);
+    Probe& pv = addProbe(victim, j, "v");
+    addProbe(child, j, "c");
+    auto& killer = world.createObject("Killer");
+    Probe& pk = addProbe(killer, j, "k");
+    eng::Ref<eng::GameObject> hv(&victim), hc(&child);
+    eng::Ref<Probe> hp(&pv);
+    world.frame();
+    j.clear();
+
+    pk.onUpdateFn = [&](Probe&) { world.destroy(victim); };
+    world.frame();
+    // The victim (created first) updated before the killer; destroy steps come at the end of the frame.
+    EXPECT_THAT(j, ElementsAre("v.update", "c.update", "k.update", "v.disable", "c.disable", "v.destroy",
+                               "c.destroy"));
+    EXPECT_FALSE(hv);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(world.find("Victim"), nullptr);
+    pk.onUpdateFn = nullptr;
+    world.frame(); // nothing dangling in the dispatch lists
+}
+
+TEST_F(Lifecycle, DestroyedObjectIsStillThereForTheRestOfTheFrame) {
+    auto& o = world.createObject("O");
+    Probe& p = addProbe(o, j, "p");
+    eng::Ref<Probe> h(&p);
+    world.destroy(o);
+    world.destroy(o); // twice is once
+    EXPECT_TRUE(h);
+    world.frame();
+    EXPECT_FALSE(h);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.destroy"), 1);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
+    auto& o = world.createObject("O");
+    eng::Ref<eng::GameObject> h(&o);
+    world.destroy(o, 0.5f);
+    world.step(0.4);
+    EXPECT_TRUE(h);
+    world.step(0.2);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(Lifecycle, WorldDestructionRunsDestroySteps) {
+    Journal jj;
+    {
+        eng::World w;
+        addProbe(w.createObject("O"), jj, "o");
+    }
+    EXPECT_THAT(jj, ElementsAre("o.awake", "o.enable", "o.disable", "o.destroy"));
+}
+
+} // namespace
