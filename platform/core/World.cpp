@@ -293,8 +293,10 @@ void World::registerComponent(Component& c) {
     if (registry_.size() < ClassInfo::classCount()) {
         registry_.resize(ClassInfo::classCount());
     }
+    // Kept in object creation order, then component order, like the dispatch lists.
     for (const ClassInfo* k : cls.lineage()) {
-        registry_[k->id()].push_back(&c);
+        auto& reg = registry_[k->id()];
+        reg.insert(std::upper_bound(reg.begin(), reg.end(), &c, dispatchBefore), &c);
     }
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 class Lifecycle : public WorldTest {
 protected:
-    Journal j;
     // Built outside any frame, the way a scene builder would, with the life cycle held until it is shown.
     eng::GameObject& hidden(const std::string& name, eng::GameObject* parent = nullptr) {
         eng::GameObject& o = world.createObject(name, parent);
@@ -76,12 +75,13 @@ TEST_F(Lifecycle, HidingAChildInsideItsParentsEnableStepSkipsTheChild) {
 }
 
 TEST_F(Lifecycle, BeforeFirstFrameRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
-    auto& o = world.createObject("O");
+    auto& o = hidden("O");
     addProbe(o, j, "a");
     Probe& never = addProbe(o, j, "never");
     never.setEnabled(false);
     Probe& late = addProbe(o, j, "late");
     late.setEnabled(false);
+    o.setActive(true);
     EXPECT_THAT(j, ElementsAre("a.awake", "a.enable", "never.awake", "late.awake"));
     j.clear();
 

@@ -12,7 +12,6 @@ namespace {
 
 class Lookups : public WorldTest {
 protected:
-    Journal j;
 };
 
 TEST_F(Lookups, FindSeesActiveObjectsOnlyInCreationOrder) {

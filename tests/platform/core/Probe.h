@@ -11,6 +11,8 @@
 class Probe : public eng::Component {
     ENG_CLASS(Probe, eng::Component)
 
+    Probe(testing_support::Journal* j = nullptr, std::string t = {}) : journal(j), tag(std::move(t)) {}
+
     testing_support::Journal* journal = nullptr;
     std::string tag;
     std::function<void(Probe&)> onAwake, onEnableFn, onStartFn, onUpdateFn, onDisableFn;
@@ -59,8 +61,5 @@ class Quiet : public eng::Component {
 };
 
 inline Probe& addProbe(eng::GameObject& o, testing_support::Journal& j, std::string tag) {
-    Probe& p = o.addComponent<Probe>();
-    p.journal = &j;
-    p.tag = std::move(tag);
-    return p;
+    return o.addComponent<Probe>(&j, std::move(tag));
 }

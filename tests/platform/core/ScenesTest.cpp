@@ -11,7 +11,6 @@ namespace {
 
 class Scenes : public WorldTest {
 protected:
-    Journal j;
     void SetUp() override {
         for (const char* name : {"Menu", "Level", "Env"}) {
             world.registerScene(name, [this, name](eng::World& w) {
@@ -27,6 +26,8 @@ protected:
 TEST_F(Scenes, SingleLoadTakesEffectAtTheEndOfTheFrame) {
     auto& caller = world.createObject("Caller");
     Probe& p = addProbe(caller, j, "caller");
+    world.frame();
+    j.clear();
     p.onUpdateFn = [&](Probe& self) {
         world.loadScene("Level");
         // Nothing changes inside the call.
@@ -40,7 +41,7 @@ TEST_F(Scenes, SingleLoadTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(world.find("Caller"), nullptr);
     ASSERT_NE(world.find("LevelRoot"), nullptr);
     // Created and enabled at the load; the first frame step before the next every-frame pass.
-    EXPECT_THAT(j, ElementsAre("caller.start", "caller.update", "Menu.disable", "caller.disable", "Menu.destroy",
+    EXPECT_THAT(j, ElementsAre("Menu.update", "caller.update", "Menu.disable", "Menu.destroy", "caller.disable",
                                "caller.destroy", "Level.awake", "Level.enable"));
     j.clear();
     world.frame();

@@ -61,7 +61,6 @@ class Fixed : public eng::Component {
 
 class Scheduling : public WorldTest {
 protected:
-    Journal j;
     Runner& runner(const std::string& tag, eng::GameObject* on = nullptr) {
         auto& o = on ? *on : world.createObject(tag);
         auto& r = o.addComponent<Runner>();
@@ -138,6 +137,8 @@ TEST_F(Scheduling, ManyPendingCallsDueInOrder) {
         p.invoke(i % 2 ? "Ping" : "Add", 0.01f * static_cast<float>(1000 - i));
     }
     world.step(5.0);
+    EXPECT_EQ(p.pings, 250);
+    world.step(6.0);
     EXPECT_EQ(p.pings, 500);
 }
 
@@ -147,8 +148,11 @@ TEST_F(Scheduling, RoutineRunsSynchronouslyToItsFirstWait) {
     EXPECT_THAT(j, ElementsAre("r.begin"));
     world.step(0.9);
     EXPECT_THAT(j, ElementsAre("r.begin"));
-    world.step(0.2);
+    while (j.size() < 2 && world.time().time() < 2.0) {
+        world.frame();
+    }
     EXPECT_THAT(j, ElementsAre("r.begin", "r.after1s"));
+    EXPECT_NEAR(world.time().time(), 1.0, 1.0 / 60.0 + 1e-6);
     world.frame();
     EXPECT_THAT(j, ElementsAre("r.begin", "r.after1s", "r.nextFrame"));
     EXPECT_EQ(world.routines().count(), 0u);
