@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/store/StoreFile.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Ints, floats and strings under case-sensitive keys. Writes stay in memory until save(), which writes the
+// whole store to one SQLite file in one transaction. A read of a missing key, or of a key stored with another
+// kind, returns the caller's default; a write of another kind replaces the key.
+class KeyValueStore {
+public:
+    // key, kind ("int", "float", "string"), value as text (floats in their shortest exact form)
+    using Visitor = std::function<void(std::string_view key, std::string_view kind, std::string_view value)>;
+
+    int getInt(std::string_view key, int def = 0) const;
+    void setInt(std::string_view key, int v);
+    float getFloat(std::string_view key, float def = 0.f) const;
+    void setFloat(std::string_view key, float v);
+    std::string getString(std::string_view key, std::string_view def = "") const;
+    void setString(std::string_view key, std::string_view v);
+    bool hasKey(std::string_view key) const;
+
+    // Replaces the values in memory with the file's. A missing file starts empty and is created by the first
+    // save; a file that is not a store is moved aside (.corrupt, .corrupt.1, ...) and returns false.
+    bool open(std::filesystem::path file);
+    // False with a logged reason when the file cannot be written; memory keeps every value either way.
+    // A store that was never opened has nowhere to write and returns true.
+    bool save();
+    const std::filesystem::path& path() const { return path_; }
+
+    // Every entry in key order, for state dumps.
+    void forEach(const Visitor& visit) const;
+    std::size_t size() const { return entries_.size(); }
+    // Forgets every value and the file (tests); nothing on disk changes.
+    void reset();
+
+private:
+    template <class T> T read(std::string_view key, T def) const;
+    template <class T> void write(std::string_view key, T v);
+
+    StoreEntries entries_;
+    std::filesystem::path path_;
+    bool saveRefused_ = false; // the file at path_ is unreadable and still there: never write over it
+};
+
+std::string_view kindName(const StoreValue& value);
+std::string valueText(const StoreValue& value);
+
+} // namespace eng

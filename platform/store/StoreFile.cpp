@@ -1,0 +1,407 @@
+#include "platform/store/StoreFile.h"
+
+#include "platform/log/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace eng::storefile {
+
+void (*testOnlyAfterRowWrite)(std::size_t rowsWritten) = nullptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DbClose {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StmtFinalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, DbClose>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+
+// Another process (a user's sqlite3 shell) may hold the file briefly.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kMaxCorruptNames = 10000;
+
+struct Column {
+    const char* name;
+    const char* type;
+    int notNull;
+    int pk;
+};
+// What pragma_table_info reports for kPrefsTable (a STRICT primary key is NOT NULL).
+constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"kind", "TEXT", 1, 0}, {"value", "ANY", 0, 0}};
+
+std::string errorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+Db openDb(const fs::path& file, int flags, std::string& why) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        why = errorOf(raw);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return db;
+}
+
+Stmt prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return Stmt(raw);
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string_view textOf(sqlite3_stmt* stmt, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    if (!text) {
+        return {};
+    }
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
+}
+
+// A failed prepare or step reads as "no such table".
+bool isStrictTable(sqlite3* db) {
+    Stmt stmt =
+        prepare(db, "SELECT type, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'");
+    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) {
+        return false;
+    }
+    return textOf(stmt.get(), 0) == "table" && sqlite3_column_int(stmt.get(), 1) == 1;
+}
+
+bool columnMatches(sqlite3_stmt* stmt, const Column& want) {
+    return textOf(stmt, 0) == want.name &&
+           sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), want.type) == 0 &&
+           sqlite3_column_int(stmt, 2) == want.notNull && sqlite3_column_int(stmt, 3) == want.pk;
+}
+
+bool hasPrefsShape(sqlite3* db) {
+    if (!isStrictTable(db)) {
+        return false;
+    }
+    Stmt stmt =
+        prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!stmt) {
+        return false;
+    }
+    for (const Column& want : kColumns) {
+        if (sqlite3_step(stmt.get()) != SQLITE_ROW || !columnMatches(stmt.get(), want)) {
+            return false;
+        }
+    }
+    return sqlite3_step(stmt.get()) == SQLITE_DONE;
+}
+
+// For the log line of a skipped row: what the value column really holds.
+std::string describe(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return fmt::format("integer {}", sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return fmt::format("real {}", sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT:
+        return fmt::format("text '{}'", textOf(stmt, col));
+    case SQLITE_BLOB:
+        return fmt::format("a blob of {} bytes", sqlite3_column_bytes(stmt, col));
+    default:
+        return "null";
+    }
+}
+
+std::optional<StoreValue> intValue(sqlite3_stmt* stmt, int col) {
+    if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+// A hand-edited float row may hold an integer; a double beyond the float range does not fit.
+std::optional<StoreValue> floatValue(sqlite3_stmt* stmt, int col) {
+    int type = sqlite3_column_type(stmt, col);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    double v = sqlite3_column_double(stmt, col);
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<float>(v);
+}
+
+std::optional<StoreValue> stringValue(sqlite3_stmt* stmt, int col) {
+    if (sqlite3_column_type(stmt, col) != SQLITE_TEXT) {
+        return std::nullopt;
+    }
+    return std::string(textOf(stmt, col));
+}
+
+std::optional<StoreValue> fitValue(std::string_view kind, sqlite3_stmt* stmt, int col) {
+    if (kind == "int") {
+        return intValue(stmt, col);
+    }
+    if (kind == "float") {
+        return floatValue(stmt, col);
+    }
+    if (kind == "string") {
+        return stringValue(stmt, col);
+    }
+    return std::nullopt;
+}
+
+void readRow(sqlite3_stmt* stmt, const fs::path& file, StoreEntries& out) {
+    std::string_view key = textOf(stmt, 0);
+    std::string_view kind = textOf(stmt, 1);
+    std::optional<StoreValue> value = fitValue(kind, stmt, 2);
+    if (!value) {
+        logWarningF("KeyValueStore: skipped key '{}' in {}: a '{}' row cannot hold {}", key, file.string(),
+                    kind, describe(stmt, 2));
+        return;
+    }
+    out.insert_or_assign(std::string(key), std::move(*value));
+}
+
+bool readRows(sqlite3* db, const fs::path& file, StoreEntries& out, std::string& why) {
+    Stmt stmt = prepare(db, "SELECT key, kind, value FROM prefs");
+    if (!stmt) {
+        why = errorOf(db);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        readRow(stmt.get(), file, out);
+    }
+    if (rc != SQLITE_DONE) {
+        why = errorOf(db);
+        return false;
+    }
+    return true;
+}
+
+// Read-write so that SQLite can roll back the journal a killed save left behind.
+Db openForRead(const fs::path& file, std::string& why) {
+    Db db = openDb(file, SQLITE_OPEN_READWRITE, why);
+    if (!db) {
+        db = openDb(file, SQLITE_OPEN_READONLY, why);
+    }
+    return db;
+}
+
+enum class Read { Ok, Empty, Bad };
+
+Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
+    Db db = openForRead(file, why);
+    if (!db) {
+        return Read::Bad;
+    }
+    // The first read is where SQLite finds out that the bytes are not a database.
+    Stmt count = prepare(db.get(), "SELECT count(*) FROM sqlite_schema");
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
+        why = errorOf(db.get());
+        return Read::Bad;
+    }
+    // A first save killed before its commit rolls back to an empty file: nothing was ever saved.
+    if (sqlite3_column_int(count.get(), 0) == 0) {
+        return Read::Empty;
+    }
+    if (!hasPrefsShape(db.get())) {
+        why = "no prefs table of the expected shape";
+        return Read::Bad;
+    }
+    return readRows(db.get(), file, out, why) ? Read::Ok : Read::Bad;
+}
+
+bool taken(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+fs::path corruptName(const fs::path& file) {
+    fs::path base = file;
+    base += ".corrupt";
+    if (!taken(base)) {
+        return base;
+    }
+    for (int n = 1; n <= kMaxCorruptNames; ++n) {
+        fs::path p = base;
+        p += ".";
+        p += std::to_string(n);
+        if (!taken(p)) {
+            return p;
+        }
+    }
+    return {};
+}
+
+bool moveAside(const fs::path& file, const std::string& why) {
+    fs::path target = corruptName(file);
+    std::error_code ec;
+    if (!target.empty()) {
+        fs::rename(file, target, ec);
+    }
+    if (target.empty() || ec) {
+        logErrorF(
+            "KeyValueStore: {} is not a readable store ({}) and could not be moved aside{}; starting from "
+            "defaults and not saving over it",
+            file.string(), why, ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    logWarningF("KeyValueStore: {} is not a readable store ({}); moved it to {} and starting from defaults",
+                file.string(), why, target.string());
+    return true;
+}
+
+StoreLoad loadExisting(const fs::path& file, StoreEntries& out) {
+    std::string why;
+    StoreEntries rows;
+    switch (readStore(file, rows, why)) {
+    case Read::Ok:
+        out = std::move(rows);
+        return StoreLoad::Loaded;
+    case Read::Empty:
+        logInfoF("KeyValueStore: {} holds no saved data; starting from defaults", file.string());
+        return StoreLoad::Fresh;
+    case Read::Bad:
+        break;
+    }
+    return moveAside(file, why) ? StoreLoad::MovedAside : StoreLoad::Stuck;
+}
+
+bool makeParent(const fs::path& file) {
+    fs::path parent = file.parent_path();
+    if (parent.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) {
+        logErrorF("KeyValueStore: cannot save to {}: cannot create {}: {}", file.string(), parent.string(),
+                  ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool bindValue(sqlite3_stmt* stmt, const StoreValue& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+        return sqlite3_bind_int(stmt, 3, *i) == SQLITE_OK;
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
+        return sqlite3_bind_double(stmt, 3, static_cast<double>(*f)) == SQLITE_OK;
+    }
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
+    return sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool insertRow(sqlite3_stmt* stmt, const std::string& key, const StoreValue& value) {
+    sqlite3_reset(stmt);
+    if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+        return false;
+    }
+    return bindValue(stmt, value) && sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool writeRows(sqlite3* db, const StoreEntries& entries) {
+    if (!exec(db, "DELETE FROM prefs")) {
+        return false;
+    }
+    Stmt insert = prepare(db, "INSERT INTO prefs(key, kind, value) VALUES(?, ?, ?)");
+    if (!insert) {
+        return false;
+    }
+    std::size_t written = 0;
+    for (const auto& [key, value] : entries) {
+        if (!insertRow(insert.get(), key, value)) {
+            return false;
+        }
+        if (testOnlyAfterRowWrite) {
+            testOnlyAfterRowWrite(++written);
+        }
+    }
+    return true;
+}
+
+// Inside the open transaction: make the table if the file is new, refuse a table we did not make.
+bool prepareTable(sqlite3* db, std::string& why) {
+    std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kPrefsTable;
+    if (!exec(db, create.c_str())) {
+        why = errorOf(db);
+        return false;
+    }
+    if (!hasPrefsShape(db)) {
+        why = "its prefs table has another shape";
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(sqlite3* db, const StoreEntries& entries, std::string& why) {
+    if (!exec(db, "BEGIN IMMEDIATE")) {
+        why = errorOf(db);
+        return false;
+    }
+    if (!prepareTable(db, why)) {
+        exec(db, "ROLLBACK");
+        return false;
+    }
+    if (!writeRows(db, entries) || !exec(db, "COMMIT")) {
+        why = errorOf(db);
+        exec(db, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StoreLoad load(const fs::path& file, StoreEntries& out) {
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) {
+        logInfoF("KeyValueStore: no store at {}; starting from defaults", file.string());
+        return StoreLoad::Fresh;
+    }
+    if (ec || fs::is_directory(status)) {
+        logErrorF("KeyValueStore: cannot load {}: {}; starting from defaults and not saving over it",
+                  file.string(), ec ? ec.message() : "it is a folder");
+        return StoreLoad::Stuck;
+    }
+    return loadExisting(file, out);
+}
+
+bool write(const fs::path& file, const StoreEntries& entries) {
+    if (!makeParent(file)) {
+        return false;
+    }
+    std::string why;
+    Db db = openDb(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (!db || !writeAll(db.get(), entries, why)) {
+        logErrorF("KeyValueStore: cannot save to {}: {}; the values stay in memory", file.string(), why);
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng::storefile

@@ -1,0 +1,377 @@
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/platform/store/StoreTestDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readBytes;
+using test::StoreTestDir;
+using test::writeBytes;
+
+const std::string kCreate = std::string("CREATE TABLE ") + storefile::kPrefsTable;
+
+// Runs SQL on a file with the C API, as a user with the sqlite3 shell would.
+void sql(const fs::path& file, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// stdout of a shell command, or nullopt when it could not run.
+std::optional<std::string> run(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe.get())) {
+        out += buf;
+    }
+    return out;
+}
+
+// The store saves at p, and a fresh open of p reads the value back.
+void expectSaveRoundTrip(KeyValueStore& store, const fs::path& p, int coins) {
+    store.setInt("Coins", coins);
+    ASSERT_TRUE(store.save());
+    KeyValueStore back;
+    ASSERT_TRUE(back.open(p));
+    EXPECT_EQ(back.getInt("Coins"), coins);
+}
+
+// Built in two steps: g++ 12 at -O3 warns falsely on "text" + std::string.
+std::string keyOf(const char* prefix, std::size_t i) {
+    std::string key(prefix);
+    key += std::to_string(i);
+    return key;
+}
+
+using StoreFile = StoreTestDir;
+
+TEST_F(StoreFile, EveryKindRoundTripsExactly) {
+    const float floats[] = {0.1f,
+                            1.f / 3.f,
+                            -0.f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            16777217.f};
+    const int ints[] = {0, -1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const std::string strings[] = {"",
+                                   "MusicOn",
+                                   "it's \"quoted\"",
+                                   "snow ❄ map",
+                                   std::string("nul\0inside", 10),
+                                   std::string(10000, 'x')};
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file("prefs.db")));
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        store.setFloat(keyOf("f", i), floats[i]);
+    }
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        store.setInt(keyOf("i ", i), ints[i]);
+    }
+    for (std::size_t i = 0; i < std::size(strings); ++i) {
+        store.setString(keyOf("S", i), strings[i]);
+    }
+    ASSERT_TRUE(store.save());
+
+    KeyValueStore back;
+    ASSERT_TRUE(back.open(file("prefs.db")));
+    EXPECT_EQ(back.size(), store.size());
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        float got = back.getFloat(keyOf("f", i), 42.f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(floats[i]))
+            << "float " << i;
+    }
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(back.getInt(keyOf("i ", i), 42), ints[i]) << "int " << i;
+    }
+    for (std::size_t i = 0; i < std::size(strings); ++i) {
+        EXPECT_EQ(back.getString(keyOf("S", i), "?"), strings[i]) << "string " << i;
+    }
+}
+
+// Last writer wins with its whole store; a kind change is saved too.
+TEST_F(StoreFile, ASaveWritesTheWholeStoreNotAMerge) {
+    KeyValueStore first;
+    KeyValueStore second;
+    ASSERT_TRUE(first.open(file("prefs.db")));
+    ASSERT_TRUE(second.open(file("prefs.db")));
+    first.setInt("Coins", 5);
+    first.setInt("Level", 2);
+    ASSERT_TRUE(first.save());
+    second.setFloat("Level", 0.5f);
+    ASSERT_TRUE(second.save());
+
+    KeyValueStore back;
+    ASSERT_TRUE(back.open(file("prefs.db")));
+    EXPECT_FALSE(back.hasKey("Coins"));
+    EXPECT_EQ(back.getFloat("Level"), 0.5f);
+    EXPECT_EQ(back.getInt("Level", -1), -1);
+}
+
+TEST_F(StoreFile, TheSqliteShellReadsASave) {
+    if (!run("command -v sqlite3 >/dev/null 2>&1 && echo yes").value_or("").starts_with("yes")) {
+        GTEST_SKIP() << "no sqlite3 shell";
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(file("prefs.db")));
+    store.setInt("Game Type", 2);
+    store.setFloat("SensitivitySlider", 0.5f);
+    store.setString("Music", "MusicOff");
+    ASSERT_TRUE(store.save());
+
+    std::optional<std::string> out = run("sqlite3 '" + file("prefs.db").string() +
+                                         "' \"select key, kind, typeof(value), value from prefs order by "
+                                         "key; select sql from sqlite_schema where name = 'prefs'\"");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, "Game Type|int|integer|2\n"
+                    "Music|string|text|MusicOff\n"
+                    "SensitivitySlider|float|real|0.5\n" +
+                        kCreate + "\n");
+}
+
+TEST_F(StoreFile, AMissingFileStartsFreshAndTheFirstSaveMakesItsFolders) {
+    fs::path p = file("a/b/prefs.db");
+    KeyValueStore store;
+    LogCapture log;
+    EXPECT_TRUE(store.open(p));
+    EXPECT_EQ(store.path(), p);
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_TRUE(log.containsPart(p.string()));
+    EXPECT_EQ(log.countLevel(LogLevel::Info), 1u);
+    EXPECT_FALSE(fs::exists(p));
+
+    expectSaveRoundTrip(store, p, 100);
+}
+
+// What a first save killed before its commit leaves: an empty database. Nothing was lost, nothing moves.
+TEST_F(StoreFile, AnEmptyFileStartsFreshInPlace) {
+    writeBytes(file("prefs.db"), "");
+    KeyValueStore store;
+    EXPECT_TRUE(store.open(file("prefs.db")));
+    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+    expectSaveRoundTrip(store, file("prefs.db"), 1);
+}
+
+struct BadFile {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void writeGarbage(const fs::path& p) {
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) {
+        bytes += static_cast<char>((i * 7919 + 13) & 0xff);
+    }
+    writeBytes(p, bytes);
+}
+void writeText(const fs::path& p) {
+    writeBytes(p, "Coins=100\nLevel=3\n");
+}
+// A real store whose pages were overwritten past the header.
+void writeDamagedStore(const fs::path& p) {
+    sql(p, kCreate + "; INSERT INTO prefs VALUES('Coins','int',5)");
+    std::string bytes = readBytes(p);
+    for (std::size_t i = 100; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    writeBytes(p, bytes);
+}
+void writeOtherTables(const fs::path& p) {
+    sql(p, "CREATE TABLE scores(name TEXT, points INT)");
+}
+void writeLoosePrefs(const fs::path& p) {
+    sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
+}
+void writeTwoColumnPrefs(const fs::path& p) {
+    sql(p,
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT; INSERT INTO prefs VALUES('Coins', 5)");
+}
+void writePrefsView(const fs::path& p) {
+    sql(p, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 'int', 5");
+}
+
+const BadFile kBadFiles[] = {
+    {"garbage bytes", writeGarbage},
+    {"a text file", writeText},
+    {"a store with damaged pages", writeDamagedStore},
+    {"a database with no prefs table", writeOtherTables},
+    {"a prefs table that is not STRICT", writeLoosePrefs},
+    {"a prefs table with other columns", writeTwoColumnPrefs},
+    {"a prefs view", writePrefsView},
+};
+
+TEST_F(StoreFile, AFileThatIsNotAStoreIsMovedAsideAndTheGameStartsFresh) {
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        fs::path p = file(std::string(bad.name) + ".db");
+        fs::path aside = p;
+        aside += ".corrupt";
+        bad.make(p);
+        std::string bytes = readBytes(p);
+
+        KeyValueStore store;
+        LogCapture log;
+        EXPECT_FALSE(store.open(p));
+        EXPECT_EQ(store.size(), 0u);
+        EXPECT_EQ(store.path(), p);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(p.string()), std::string::npos);
+        EXPECT_NE(log.lines()[0].text.find(aside.string()), std::string::npos);
+        EXPECT_EQ(readBytes(aside), bytes);
+        EXPECT_FALSE(fs::exists(p));
+
+        expectSaveRoundTrip(store, p, 3);
+    }
+}
+
+TEST_F(StoreFile, ALaterBadFileNeverOverwritesAnEarlierOne) {
+    fs::path p = file("prefs.db");
+    const std::string names[] = {"prefs.db.corrupt", "prefs.db.corrupt.1", "prefs.db.corrupt.2"};
+    for (int round = 0; round < 3; ++round) {
+        writeBytes(p, "not a store, round " + std::to_string(round));
+        KeyValueStore store;
+        LogCapture log;
+        EXPECT_FALSE(store.open(p));
+        EXPECT_TRUE(log.containsPart(file(names[round]).string())) << "round " << round;
+    }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(readBytes(file(names[round])), "not a store, round " + std::to_string(round));
+    }
+}
+
+struct Row {
+    const char* key;
+    const char* kind;
+    const char* value; // an SQL literal
+};
+
+// Rows the CHECK lets through but whose value does not fit the kind.
+const Row kBadRows[] = {
+    {"Level", "int", "'3'"},       {"Coins", "int", "2.5"},
+    {"Huge", "int", "5000000000"}, {"Tiny", "int", "-2147483649"},
+    {"NoValue", "int", "NULL"},    {"Sens", "float", "'fast'"},
+    {"Far", "float", "1e300"},     {"Blob", "float", "x'0000'"},
+    {"Music", "string", "1"},      {"SFX", "string", "x'536f756e644f6e'"},
+};
+
+const Row kGoodRows[] = {
+    {"Diamond", "int", "-2147483648"}, {"Key", "int", "2147483647"}, {"Slider", "float", "0.5"},
+    {"Whole", "float", "2"},           {"Inf", "float", "9e999"},    {"Game Type", "string", "'x y'"},
+};
+
+std::string insertRows(const Row* begin, const Row* end) {
+    std::string text;
+    for (const Row* r = begin; r != end; ++r) {
+        text += std::string("INSERT INTO prefs VALUES('") + r->key + "','" + r->kind + "'," + r->value + ");";
+    }
+    return text;
+}
+
+TEST_F(StoreFile, ARowThatDoesNotFitItsKindIsSkippedByName) {
+    sql(file("prefs.db"), kCreate + ";" + insertRows(std::begin(kBadRows), std::end(kBadRows)) +
+                              insertRows(std::begin(kGoodRows), std::end(kGoodRows)));
+    KeyValueStore store;
+    LogCapture log;
+    ASSERT_TRUE(store.open(file("prefs.db")));
+    for (const Row& bad : kBadRows) {
+        EXPECT_FALSE(store.hasKey(bad.key)) << bad.key;
+        EXPECT_TRUE(log.containsPart(std::string("'") + bad.key + "'")) << bad.key;
+    }
+    EXPECT_EQ(log.countLevel(LogLevel::Warning), std::size(kBadRows));
+    EXPECT_EQ(store.size(), std::size(kGoodRows));
+    EXPECT_EQ(store.getInt("Diamond"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.getInt("Key"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.getFloat("Slider"), 0.5f);
+    EXPECT_EQ(store.getFloat("Whole"), 2.f);
+    EXPECT_EQ(store.getFloat("Inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.getString("Game Type"), "x y");
+    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+}
+
+// A table made without the CHECK still loads; a kind we do not know is a bad row like the others.
+TEST_F(StoreFile, AnUnknownKindIsABadRow) {
+    sql(file("prefs.db"), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value ANY) STRICT;"
+                          "INSERT INTO prefs VALUES('Vibration','bool',1), ('Coins','int',4)");
+    KeyValueStore store;
+    LogCapture log;
+    ASSERT_TRUE(store.open(file("prefs.db")));
+    EXPECT_FALSE(store.hasKey("Vibration"));
+    EXPECT_EQ(store.getInt("Coins"), 4);
+    EXPECT_TRUE(log.containsPart("'Vibration'"));
+}
+
+TEST_F(StoreFile, ASaveToAnUnwritablePlaceFailsAndKeepsTheValues) {
+    writeBytes(file("plain-file"), "x");
+    fs::path p = file("plain-file/sub/prefs.db");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(p));
+    store.setInt("Coins", 9);
+    LogCapture log;
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.countLevel(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.containsPart(p.string()));
+    EXPECT_EQ(store.getInt("Coins"), 9);
+}
+
+// The file changed under the store after it was opened: the save refuses to touch what is there now.
+TEST_F(StoreFile, ASaveOverAFileThatIsNotAStoreFailsAndLeavesItAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {{"garbage", writeGarbage}, {"foreign prefs table", writeTwoColumnPrefs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path p = file(std::string(c.name) + ".db");
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(p));
+        c.make(p);
+        std::string bytes = readBytes(p);
+        store.setInt("Coins", 9);
+        LogCapture log;
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(log.containsPart(p.string()));
+        EXPECT_EQ(readBytes(p), bytes);
+        EXPECT_EQ(store.getInt("Coins"), 9);
+    }
+}
+
+TEST_F(StoreFile, AFolderAtThePathIsNeitherMovedNorWritten) {
+    fs::create_directories(file("prefs.db"));
+    KeyValueStore store;
+    LogCapture log;
+    EXPECT_FALSE(store.open(file("prefs.db")));
+    store.setInt("Coins", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.countLevel(LogLevel::Error), 2u);
+    EXPECT_TRUE(fs::is_directory(file("prefs.db")));
+    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+}
+
+} // namespace
+} // namespace eng
