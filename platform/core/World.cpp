@@ -62,6 +62,7 @@ World::~World() {
     }
     flushDestroys();
     systems_.clear();
+    newSystems_.clear();
     systemIndex_.clear();
     routines_.reset();
     invoker_.reset();
@@ -367,25 +368,17 @@ void World::frame() { frame(frameDelta_); }
 void World::frame(float realDelta) {
     inFrame_ = true;
     time_.beginFrame(realDelta);
-    for (auto& s : systems_) {
-        s->beginFrame();
-    }
+    forEachSystem([&](Subsystem& s) { s.beginFrame(); });
     runFixedSteps();
     runStarts();
     runDispatch(HookUpdate);
     invoker_->runDue();
     routines_->resumeDue();
-    for (auto& s : systems_) {
-        s->tweenStep();
-    }
-    for (auto& s : systems_) {
-        s->afterUpdate();
-    }
+    forEachSystem([&](Subsystem& s) { s.tweenStep(); });
+    forEachSystem([&](Subsystem& s) { s.afterUpdate(); });
     runDispatch(HookLate);
     runDispatch(HookGUI);
-    for (auto& s : systems_) {
-        s->servicePump();
-    }
+    forEachSystem([&](Subsystem& s) { s.servicePump(); });
     endOfFrame();
     inFrame_ = false;
 }
@@ -411,9 +404,7 @@ void World::runFixedSteps() {
         fixedAccumulator_ -= fixed;
         time_.beginFixedStep(time_.fixedTime() + fixed);
         runDispatch(HookFixed);
-        for (auto& s : systems_) {
-            s->fixedStep(static_cast<float>(fixed));
-        }
+        forEachSystem([&](Subsystem& s) { s.fixedStep(static_cast<float>(fixed)); });
         time_.endFixedStep();
     }
 }
@@ -550,11 +541,11 @@ void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std
             freed.push_back(c.get());
         }
     }
-    for (auto& s : systems_) {
+    forEachSystem([&](Subsystem& s) {
         for (GameObject* o : subtree) {
-            s->objectDestroyed(*o);
+            s.objectDestroyed(*o);
         }
-    }
+    });
     if (root.parent_) {
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
@@ -700,9 +691,7 @@ void World::loadSceneInternal(const std::string& name, LoadMode mode) {
             refreshSubtree(*r);
         }
     }
-    for (auto& s : systems_) {
-        s->sceneLoaded(name.c_str());
-    }
+    forEachSystem([&](Subsystem& s) { s.sceneLoaded(name.c_str()); });
 }
 
 void World::unloadSceneInternal(const std::string& name) {
@@ -719,9 +708,21 @@ void World::unloadSceneInternal(const std::string& name) {
 
 void World::addSystem(std::type_index type, std::unique_ptr<Subsystem> sys) {
     systemIndex_[type] = sys.get();
-    auto pos = std::upper_bound(systems_.begin(), systems_.end(), sys,
-                                [](const auto& a, const auto& b) { return a->order() < b->order(); });
-    systems_.insert(pos, std::move(sys));
+    newSystems_.push_back(std::move(sys));
+}
+
+void World::adoptNewSystems() {
+    // A system made while the systems run (a callback that builds the first component of a new kind) joins
+    // once no pass is walking the list.
+    if (systemPassDepth_ > 0) {
+        return;
+    }
+    for (auto& sys : newSystems_) {
+        auto pos = std::upper_bound(systems_.begin(), systems_.end(), sys,
+                                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
+        systems_.insert(pos, std::move(sys));
+    }
+    newSystems_.clear();
 }
 
 void World::watchTransform(GameObject& obj) {

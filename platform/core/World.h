@@ -170,6 +170,15 @@ private:
 
     const std::vector<Component*>& registry(const ClassInfo& cls) const;
     void addSystem(std::type_index type, std::unique_ptr<Subsystem> sys);
+    void adoptNewSystems();
+    template <class F> void forEachSystem(F&& fn) {
+        adoptNewSystems();
+        ++systemPassDepth_;
+        for (auto& s : systems_) {
+            fn(*s);
+        }
+        --systemPassDepth_;
+    }
 
     void registerComponent(Component& c);
     void refreshSubtree(GameObject& root);
@@ -241,7 +250,9 @@ private:
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unordered_map<std::type_index, Subsystem*> systemIndex_;
-    std::vector<std::unique_ptr<Subsystem>> systems_; // sorted by order()
+    std::vector<std::unique_ptr<Subsystem>> systems_;    // sorted by order()
+    std::vector<std::unique_ptr<Subsystem>> newSystems_; // made since the last adoption
+    int systemPassDepth_ = 0;
 
     World* previous_ = nullptr;
 };

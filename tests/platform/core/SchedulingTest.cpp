@@ -235,3 +235,39 @@ TEST_F(Scheduling, FixedStepsRunAtTheFixedRateOfScaledTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts its passes; may make another system from inside one.
+struct CountingSystem : eng::Subsystem {
+    explicit CountingSystem(eng::World& w) : world(w) {}
+    eng::World& world;
+    int passes = 0;
+    bool spawn = false;
+    void afterUpdate() override;
+};
+struct LateSystem : eng::Subsystem {
+    explicit LateSystem(eng::World&) {}
+    int passes = 0;
+    void afterUpdate() override { ++passes; }
+};
+void CountingSystem::afterUpdate() {
+    ++passes;
+    if (spawn) {
+        world.system<LateSystem>();
+    }
+}
+
+TEST_F(Scheduling, ASystemMadeDuringAPassJoinsFromTheNextFrame) {
+    auto& counting = world.system<CountingSystem>();
+    counting.spawn = true;
+    world.frame();
+    auto* late = world.findSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->passes, 0);
+    world.frame();
+    EXPECT_EQ(late->passes, 1);
+    EXPECT_EQ(counting.passes, 2);
+}
+
+} // namespace
