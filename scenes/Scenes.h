@@ -1,0 +1,18 @@
+#pragma once
+
+namespace eng {
+class World;
+}
+
+namespace scenes {
+
+// Registers the build's scenes on a world, in build order: the first one is where the game boots.
+void registerBuildScenes(eng::World& world);
+
+// The demo scene's name and the store keys its components write.
+inline constexpr const char* kDemoScene = "Demo";
+inline constexpr const char* kDemoFramesKey = "demo.frames";
+inline constexpr const char* kDemoPressesKey = "demo.presses";
+inline constexpr const char* kDemoClicksKey = "demo.clicks";
+
+} // namespace scenes

@@ -1,0 +1,91 @@
+#include "tests/e2e/RunnerProcess.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+fs::path runnerPath() {
+    const char* dir = std::getenv("QUELLARY_BIN_DIR");
+    return fs::path(dir ? dir : "") / "app" / "quellary";
+}
+
+// tests/e2e/RunnerProcess.cpp -> the repository root.
+fs::path sourceRoot() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+namespace {
+
+[[noreturn]] void execChild(const std::vector<std::string>& args, const fs::path& workDir,
+                            const std::vector<EnvChange>& env, const fs::path& out, const fs::path& err) {
+    int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+        ::chdir(workDir.c_str()) != 0) {
+        ::_exit(127);
+    }
+    for (const auto& [name, value] : env) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+    const std::string bin = runnerPath().string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(bin.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(127);
+}
+
+} // namespace
+
+RunResult runRunner(const std::vector<std::string>& args, const fs::path& workDir,
+                    const std::vector<EnvChange>& env) {
+    const fs::path out = workDir / ".runner.out";
+    const fs::path err = workDir / ".runner.err";
+    RunResult r;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        execChild(args, workDir, env, out, err);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+        return r;
+    }
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readText(out);
+    r.err = readText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace e2e

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// An environment change for the child: a value to set, or nullopt to unset.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+
+// The built runner: $QUELLARY_BIN_DIR/app/quellary.
+std::filesystem::path runnerPath();
+// The source tree (roads and other data the runner is pointed at).
+std::filesystem::path sourceRoot();
+
+// Runs the runner with these arguments in `workDir`, waits for it and returns its exit code and output.
+RunResult runRunner(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                    const std::vector<EnvChange>& env = {});
+
+std::string readText(const std::filesystem::path& file);
+std::vector<std::string> lines(const std::string& text);
+
+} // namespace e2e
