@@ -17,7 +17,10 @@ void GameObject::setLayer(int layer) {
         logErrorF("GameObject '{}': layer {} is outside 0..31; kept {}", name_, layer, layer_);
         return;
     }
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        world_->markMoved(*this); // watchers (physics filters by layer) look at the object again
+    }
 }
 
 const std::string& GameObject::sceneName() const { return world_->sceneNameOf(scene_); }

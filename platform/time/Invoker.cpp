@@ -89,7 +89,9 @@ void Invoker::cancel(Component& target, std::string_view method) {
     }
 }
 
-bool Invoker::pending(const Component& target) const { return byTarget_.contains(&target); }
+bool Invoker::pending(const Component& target) const {
+    return byTarget_.contains(&target);
+}
 
 bool Invoker::pending(const Component& target, std::string_view method) const {
     auto it = byTarget_.find(&target);

@@ -14,8 +14,8 @@ namespace eng {
 class Component;
 class Time;
 
-// Delayed calls by method name on scaled time. A min-heap keyed by (due, order), so a frame costs O(due calls),
-// not O(pending). Cancelled calls are dropped lazily when they reach the top.
+// Delayed calls by method name on scaled time. A min-heap keyed by (due, order), so a frame costs O(due
+// calls), not O(pending). Cancelled calls are dropped lazily when they reach the top.
 class Invoker {
 public:
     explicit Invoker(const Time& time) : time_(time) {}
@@ -27,7 +27,8 @@ public:
     bool pending(const Component& target, std::string_view method) const;
     std::size_t pendingCount() const { return live_; }
 
-    // Runs the due calls; held while the time scale is 0; calls scheduled during the pass wait for the next one.
+    // Runs the due calls; held while the time scale is 0; calls scheduled during the pass wait for the next
+    // one.
     void runDue();
 
 private:

@@ -15,8 +15,8 @@ struct WaitRequest {
     std::function<bool()> until;
 };
 
-// Return type of a routine (a C++20 coroutine). Start it with Component::startRoutine; it runs synchronously up
-// to its first wait, then the world resumes it.
+// Return type of a routine (a C++20 coroutine). Start it with Component::startRoutine; it runs synchronously
+// up to its first wait, then the world resumes it.
 class Routine {
 public:
     struct promise_type {
@@ -66,10 +66,17 @@ struct WaitAwaiter {
 };
 } // namespace detail
 
-// co_await nextFrame();  co_await waitSeconds(2.f);  co_await waitRealSeconds(1.f);  co_await waitUntil(pred);
-inline detail::WaitAwaiter nextFrame() { return {{WaitRequest::Kind::NextFrame, 0.0, {}}}; }
-inline detail::WaitAwaiter waitSeconds(double s) { return {{WaitRequest::Kind::ScaledSeconds, s, {}}}; }
-inline detail::WaitAwaiter waitRealSeconds(double s) { return {{WaitRequest::Kind::RealSeconds, s, {}}}; }
+// co_await nextFrame();  co_await waitSeconds(2.f);  co_await waitRealSeconds(1.f);  co_await
+// waitUntil(pred);
+inline detail::WaitAwaiter nextFrame() {
+    return {{WaitRequest::Kind::NextFrame, 0.0, {}}};
+}
+inline detail::WaitAwaiter waitSeconds(double s) {
+    return {{WaitRequest::Kind::ScaledSeconds, s, {}}};
+}
+inline detail::WaitAwaiter waitRealSeconds(double s) {
+    return {{WaitRequest::Kind::RealSeconds, s, {}}};
+}
 inline detail::WaitAwaiter waitUntil(std::function<bool()> pred) {
     return {{WaitRequest::Kind::Until, 0.0, std::move(pred)}};
 }

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-void Routine::promise_type::unhandled_exception() { logError("Routine: an exception left a routine; it stops"); }
+void Routine::promise_type::unhandled_exception() {
+    logError("Routine: an exception left a routine; it stops");
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_) {

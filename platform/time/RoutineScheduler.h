@@ -12,8 +12,8 @@ namespace eng {
 class Component;
 class Time;
 
-// Runs routines: each resumes when its wait is over, never twice in one frame; those due together resume in the
-// order they were started.
+// Runs routines: each resumes when its wait is over, never twice in one frame; those due together resume in
+// the order they were started.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}

@@ -22,6 +22,8 @@ std::chrono::system_clock::time_point Time::utcNow() const {
     return utcClock_ ? utcClock_() : std::chrono::system_clock::now();
 }
 
-std::chrono::system_clock::time_point Time::localNow() const { return utcNow() + localOffset_; }
+std::chrono::system_clock::time_point Time::localNow() const {
+    return utcNow() + localOffset_;
+}
 
 } // namespace eng

@@ -1,0 +1,233 @@
+// Physics queries through the engine next to the same queries made straight on its Bullet world, and the cost
+// of one physics step. Run: build/release/bench/quellary_bench --benchmark_filter=Physics
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxes = 200;
+constexpr int kQueries = 10000;
+
+struct Probe {
+    glm::vec3 origin;
+    glm::vec3 dir;
+};
+
+// 200 boxes scattered in a 60 x 12 x 60 m hall, and 10,000 rays from inside it in all directions.
+struct Hall {
+    std::unique_ptr<eng::World> world;
+    eng::Physics* physics = nullptr;
+    std::vector<Probe> probes;
+
+    Hall() {
+        eng::Log::get().setStderr(false);
+        world = std::make_unique<eng::World>();
+        physics = &world->system<eng::Physics>();
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(-30.f, 30.f);
+        std::uniform_real_distribution<float> y(0.f, 12.f);
+        std::uniform_real_distribution<float> size(0.5f, 3.f);
+        std::uniform_real_distribution<float> unit(-1.f, 1.f);
+        for (int i = 0; i < kBoxes; ++i) {
+            auto& o = world->createObject("Box" + std::to_string(i));
+            o.transform().setPosition({x(rng), y(rng), x(rng)});
+            o.transform().setEulerAngles({0.f, 90.f * unit(rng), 0.f});
+            o.addComponent<eng::BoxCollider>().size = {size(rng), size(rng), size(rng)};
+        }
+        for (int i = 0; i < kQueries; ++i) {
+            glm::vec3 d{unit(rng), 0.3f * unit(rng), unit(rng)};
+            probes.push_back({{x(rng), y(rng), x(rng)}, glm::normalize(d)});
+        }
+        physics->raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 1.f); // builds the Bullet objects
+    }
+};
+
+Hall& hall() {
+    static Hall h;
+    return h;
+}
+
+constexpr float kRange = 40.f;
+
+btVector3 bvec(glm::vec3 v) { return {v.x, v.y, v.z}; }
+
+void BM_PhysicsRayEngine(benchmark::State& state) {
+    Hall& h = hall();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            eng::RaycastHit hit;
+            hits += h.physics->raycast(p.origin, p.dir, kRange, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsRayEngine)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsRayBullet(benchmark::State& state) {
+    Hall& h = hall();
+    btDiscreteDynamicsWorld& bw = h.physics->bulletWorld();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            const btVector3 from = bvec(p.origin);
+            const btVector3 to = bvec(p.origin + p.dir * kRange);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // the engine's choice
+            bw.rayTest(from, to, cb);
+            hits += cb.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsRayBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsSphereCastEngine(benchmark::State& state) {
+    Hall& h = hall();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            eng::RaycastHit hit;
+            hits += h.physics->sphereCast(p.origin, 0.3f, p.dir, kRange, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsSphereCastEngine)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsSphereCastBullet(benchmark::State& state) {
+    Hall& h = hall();
+    btDiscreteDynamicsWorld& bw = h.physics->bulletWorld();
+    const btSphereShape ball(0.3f);
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            const btVector3 from = bvec(p.origin);
+            const btVector3 to = bvec(p.origin + p.dir * kRange);
+            btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+            bw.convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), from),
+                               btTransform(btQuaternion::getIdentity(), to), cb);
+            hits += cb.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsSphereCastBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsOverlapEngine(benchmark::State& state) {
+    Hall& h = hall();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            found += h.physics->overlapSphere(p.origin, 3.f).size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsOverlapEngine)->Unit(benchmark::kMicrosecond);
+
+// Bullet's own overlap: a sphere object tested against the world, keeping the points that truly touch.
+struct TouchList : btCollisionWorld::ContactResultCallback {
+    std::vector<const btCollisionObject*> objects;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() <= 0.f) {
+            objects.push_back(b->getCollisionObject() == probe ? a->getCollisionObject() : b->getCollisionObject());
+        }
+        return 0.f;
+    }
+    const btCollisionObject* probe = nullptr;
+};
+
+void BM_PhysicsOverlapBullet(benchmark::State& state) {
+    Hall& h = hall();
+    btDiscreteDynamicsWorld& bw = h.physics->bulletWorld();
+    btSphereShape ball(3.f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (const Probe& p : h.probes) {
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bvec(p.origin)));
+            TouchList cb;
+            cb.probe = &probe;
+            bw.contactTest(&probe, cb);
+            found += cb.objects.size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_PhysicsOverlapBullet)->Unit(benchmark::kMicrosecond);
+
+// 200 bodies (boxes, balls, capsules) dropped in a walled yard through 50 trigger boxes; one iteration is
+// the first 100 steps (2 s) after the drop, while everything moves.
+void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
+    constexpr int kSteps = 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Log::get().setStderr(false);
+        auto world = std::make_unique<eng::World>();
+        eng::Physics& physics = world->system<eng::Physics>();
+        auto& floor = world->createObject("Floor");
+        floor.transform().setPosition({0.f, -0.5f, 0.f});
+        floor.addComponent<eng::BoxCollider>().size = {40.f, 1.f, 40.f};
+        for (int side = 0; side < 4; ++side) {
+            auto& wall = world->createObject("Wall");
+            const float s = side % 2 ? 1.f : -1.f;
+            wall.transform().setPosition(side < 2 ? glm::vec3(20.f * s, 2.f, 0.f) : glm::vec3(0.f, 2.f, 20.f * s));
+            wall.addComponent<eng::BoxCollider>().size = side < 2 ? glm::vec3(1.f, 5.f, 40.f) : glm::vec3(40.f, 5.f, 1.f);
+        }
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> x(-18.f, 18.f);
+        std::uniform_real_distribution<float> y(1.f, 8.f);
+        for (int i = 0; i < 50; ++i) {
+            auto& t = world->createObject("Trigger");
+            t.transform().setPosition({x(rng), y(rng) * 0.5f, x(rng)});
+            auto& c = t.addComponent<eng::BoxCollider>();
+            c.size = glm::vec3(3.f);
+            c.isTrigger = true;
+        }
+        for (int i = 0; i < 200; ++i) {
+            auto& o = world->createObject("Body");
+            o.transform().setPosition({x(rng), y(rng), x(rng)});
+            if (i % 3 == 0) {
+                o.addComponent<eng::BoxCollider>();
+            } else if (i % 3 == 1) {
+                o.addComponent<eng::SphereCollider>();
+            } else {
+                o.addComponent<eng::CapsuleCollider>();
+            }
+            o.addComponent<eng::Rigidbody>().setVelocity({x(rng) * 0.2f, 0.f, x(rng) * 0.2f});
+        }
+        physics.fixedStep(0.02f); // builds the Bullet objects outside the timing
+        state.ResumeTiming();
+        for (int s = 0; s < kSteps; ++s) {
+            physics.fixedStep(0.02f);
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["step_us"] = benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                   benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_PhysicsStep200Bodies50Triggers)->Unit(benchmark::kMillisecond);
+
+} // namespace

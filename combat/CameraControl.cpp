@@ -1,0 +1,128 @@
+#include "combat/CameraControl.h"
+
+#include "combat/CamAndWeapAnims.h"
+#include "combat/FPSRigidBodyWalker.h"
+#include "combat/InputControl.h"
+#include "combat/SmoothMouseLook.h"
+#include "combat/WeaponPivot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kWeaponCameraDelay = 0.2f;
+
+void show(const eng::Ref<eng::GameObject>& obj) {
+    if (obj) {
+        obj->setActive(true);
+    }
+}
+} // namespace
+
+void CameraControl::bindMethods(eng::MethodTable<CameraControl>& t) {
+    t.bind("TurnOffGrandViewCamera", &CameraControl::TurnOffGrandViewCamera);
+    t.bind("ShowWeaponCamera", &CameraControl::ShowWeaponCamera);
+}
+
+// The weapons read the player and the weapon root from here before their first frame, so the links are
+// looked for as early as the camera exists, and again once the whole scene does.
+void CameraControl::awake() {
+    findLinks();
+}
+
+void CameraControl::start() {
+    findLinks();
+    if (!FPSWalkerComponent) {
+        eng::logWarningF("CameraControl on '{}': no player walker; the camera stays where it is", name());
+    }
+}
+
+void CameraControl::findLinks() {
+    if (!FPSWalkerComponent) {
+        FPSWalkerComponent = playerObj ? playerObj->getComponent<FPSRigidBodyWalker>()
+                                       : world().findObjectOfType<FPSRigidBodyWalker>();
+    }
+    if (!playerObj && FPSWalkerComponent) {
+        playerObj = &FPSWalkerComponent->gameObject();
+    }
+    if (!InputComponent && playerObj) {
+        InputComponent = playerObj->getComponent<InputControl>();
+    }
+    if (!MouseLookComponent) {
+        MouseLookComponent = gameObject().getComponent<SmoothMouseLook>();
+    }
+    if (!CamAndWeapAnimsComponent) {
+        CamAndWeapAnimsComponent = world().findObjectOfType<CamAndWeapAnims>();
+    }
+    if (!WeaponPivotComponent) {
+        WeaponPivotComponent =
+            weaponObj ? weaponObj->getComponent<WeaponPivot>() : world().findObjectOfType<WeaponPivot>();
+    }
+    if (!weaponObj && WeaponPivotComponent) {
+        weaponObj = &WeaponPivotComponent->gameObject();
+    }
+}
+
+void CameraControl::readViewInput() {
+    if (!InputComponent || !InputComponent->isActiveAndEnabled()) {
+        return;
+    }
+    const InputControl& in = *InputComponent;
+    if (in.toggleCameraPress && !rotating) {
+        thirdPersonActive = !thirdPersonActive;
+    }
+    if (thirdPersonActive && in.mouseWheel != 0.f) {
+        thirdPersonDistance = eng::math::clamp(thirdPersonDistance - in.mouseWheel * zoomStep,
+                                               minZoomDistance, maxZoomDistance);
+    }
+}
+
+float CameraControl::clippedDistance(glm::vec3 eye, glm::vec3 back, float wanted) const {
+    eng::RaycastHit hit;
+    if (wanted <= 0.f || !FPSWalkerComponent->castPastSelf(eye, back, wanted + wallMargin, hit)) {
+        return wanted;
+    }
+    return std::max(0.f, hit.distance - wallMargin);
+}
+
+void CameraControl::lateUpdate() {
+    if (!FPSWalkerComponent) {
+        return;
+    }
+    readViewInput();
+    glm::quat rot = MouseLookComponent ? MouseLookComponent->lookRotation() : transform().rotation();
+    glm::vec3 anim = CameraAnglesAnim;
+    if (CamAndWeapAnimsComponent) {
+        anim += CamAndWeapAnimsComponent->camAngleAnim;
+    }
+    rot = rot * eng::math::fromEuler(anim);
+
+    // Real time: the view still moves in and out while the game is paused.
+    const float dt = world().time().unscaledDeltaTime();
+    zoomDistance = thirdPersonActive ? thirdPersonDistance : 0.f;
+    currentDistance = eng::math::moveTowards(currentDistance, zoomDistance, distanceSpeed * dt);
+    const glm::vec3 eye = FPSWalkerComponent->eyePosition();
+    const glm::vec3 back = rot * eng::math::back();
+    currentDistance = clippedDistance(eye, back, currentDistance);
+    transform().setPositionAndRotation(eye + back * currentDistance, rot);
+
+    if (WeaponPivotComponent) {
+        WeaponPivotComponent->follow(transform());
+    }
+}
+
+void CameraControl::TurnOffGrandViewCamera() {
+    show(crosshair);
+    for (const eng::Ref<eng::GameObject>& obj : gameplayPlayerUi) {
+        show(obj);
+    }
+    useStartingEnvViewCameraDelay = false;
+    invoke("ShowWeaponCamera", kWeaponCameraDelay);
+}
+
+void CameraControl::ShowWeaponCamera() {
+    show(WeaponCamera);
+}

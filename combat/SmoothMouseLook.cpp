@@ -1,0 +1,81 @@
+#include "combat/SmoothMouseLook.h"
+
+#include "combat/FPSRigidBodyWalker.h"
+#include "combat/InputControl.h"
+#include "flow/PrefKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kDefaultSensitivity = 4.f;
+}
+
+void SmoothMouseLook::start() {
+    sensitivityAmt = world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity);
+    sensitivity = sensitivityAmt;
+    world().system<eng::Device>().setCursorVisible(false);
+    if (!FPSWalkerComponent) {
+        FPSWalkerComponent = world().findObjectOfType<FPSRigidBodyWalker>();
+    }
+    if (!InputComponent && FPSWalkerComponent) {
+        InputComponent = FPSWalkerComponent->gameObject().getComponent<InputControl>();
+    }
+    // Keep the pose the scene starts in.
+    if (FPSWalkerComponent) {
+        inputX = FPSWalkerComponent->transform().eulerAngles().y;
+    }
+    inputY = eng::math::clamp(-eng::math::deltaAngle(0.f, transform().eulerAngles().x), minimumY, maximumY);
+}
+
+glm::quat SmoothMouseLook::lookRotation() const {
+    return eng::math::fromEuler({-inputY, inputX, 0.f});
+}
+
+void SmoothMouseLook::update() {
+    // A paused game does not turn.
+    if (world().time().timeScale() <= 0.f) {
+        return;
+    }
+    if (InputComponent && InputComponent->isActiveAndEnabled()) {
+        InputControl& in = *InputComponent;
+        in.poll();
+        if (in.deadzonePress) {
+            dzAiming = !dzAiming;
+        }
+        inputX += in.lookX * sensitivity;
+        inputY += in.lookY * sensitivity;
+    }
+    applyKick(world().time().deltaTime());
+    inputX = eng::math::repeat(inputX, 360.f);
+    inputY = eng::math::clamp(inputY, minimumY, maximumY);
+    turnBody();
+    transform().setRotation(lookRotation());
+}
+
+void SmoothMouseLook::applyKick(float dt) {
+    const float share = std::min(1.f, recoilSpeed * dt);
+    const float x = recoilX * share;
+    const float y = recoilY * share;
+    inputX += x;
+    inputY += y;
+    recoilX -= x;
+    recoilY -= y;
+}
+
+void SmoothMouseLook::turnBody() {
+    if (!FPSWalkerComponent) {
+        return;
+    }
+    const glm::quat yaw = eng::math::angleAxis(inputX, eng::math::up());
+    if (eng::Rigidbody* rb = FPSWalkerComponent->RigidbodyComponent.get()) {
+        rb->setRotation(yaw);
+        return;
+    }
+    FPSWalkerComponent->transform().setRotation(yaw);
+}

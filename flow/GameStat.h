@@ -1,0 +1,198 @@
+#pragma once
+
+#include "hideseek/PlayerRole.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/time/Tween.h"
+
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class AudioSource;
+class Button;
+class Text;
+} // namespace eng
+
+class EnvIntroCameraManager;
+class FPSPlayer;
+class LevelManager;
+class MonsterTransformManager;
+
+// The level flow manager of a gameplay scene (on "Scripts"): picks the level root from the saved level, loads
+// the level's environment scene beside it, applies the role chosen in the menu and the saved in-level
+// settings, and holds the level state the other components read.
+class GameStat : public eng::Component {
+    ENG_CLASS(GameStat, eng::Component)
+
+    enum class GameState { Playing = 0, Paused = 1, LevelCompleted = 2, Failed = 3 };
+
+    // One environment: the scene loaded beside the level, its skybox and its view camera.
+    struct EnvironmentConfig {
+        std::string name;
+        std::string sceneName;
+        eng::MaterialPtr skybox;
+        eng::Ref<eng::GameObject> viewCamera;
+    };
+
+    // Set when a manager is created, never cleared: reads empty once that manager's scene is gone.
+    static inline eng::Ref<GameStat> instance;
+    // Requests carried into the next gameplay scene; only "TryWeapon" acts.
+    static inline std::string CheckString;
+    static inline std::string CheckString2;
+
+    static constexpr int kLevelCount = 20; // level indexes a stray saved level is redrawn from
+    static constexpr int kMeleeWeapon = 18;
+    static constexpr int kTryWeapon = 14;
+
+    // --- level layout
+    std::vector<eng::Ref<eng::GameObject>> Levels; // level roots, inactive in the scene
+    int SelectedLevel = 0;
+    int dummyVal = 0;
+
+    // --- environments
+    std::string Env1stScene = "Dockyard (Only Env 1s)";
+    std::string Env2ndScene = "AmusementPark _Env 2nd";
+    std::string Env3rdScene = "Snow Env3rd";
+    eng::MaterialPtr skybox1st;
+    eng::MaterialPtr skybox2nd;
+    eng::MaterialPtr skybox3rd;
+    std::vector<EnvironmentConfig> environmentConfigs; // built at creation when the scene left it empty
+    std::string currentAdditiveSceneLoadedName;
+    eng::Ref<EnvIntroCameraManager> envIntroCameraManager;
+    bool useQuellarySingletonMenu = false;
+
+    // --- role and player
+    eng::Ref<MonsterTransformManager> monsterTransformManager;
+    PlayerRole selectedRole = PlayerRole::Human;
+    int selectedMonsterIndex = -1;
+    eng::Ref<FPSPlayer> PlayerScr;
+    eng::Ref<eng::GameObject> PlayerCanvas;   // shown and hidden through its canvas
+    eng::Ref<eng::GameObject> GamePlayCanvas; // shown and hidden through its canvas
+
+    // --- level state
+    eng::Event<> OnEnemyDie; // a shooter enemy was killed
+    int TotalNumberOfHeadshots = 0;
+    int TotalNumberOfCoinsPickedUp = 0;
+    int Score = 0;
+    GameState State = GameState::Playing;
+    float inGameplayAdInterval = 30.f;
+
+    // --- HUD
+    eng::Ref<eng::Text> missionText;
+    eng::Ref<eng::Text> IntroPanelText;
+    eng::Ref<eng::Text> VersionText;
+    eng::Ref<eng::Text> GrenadeCount;
+    eng::Ref<eng::Text> HealthBoxCount;
+    eng::Ref<eng::Text> enemyLeftToKill;
+    eng::Ref<eng::GameObject> GunInfoImg;
+    eng::Ref<eng::GameObject> GrenadeBtn;
+    eng::Ref<eng::GameObject> flameThrowerBtn;
+    eng::Ref<eng::GameObject> NextButton;
+    eng::Ref<eng::GameObject> roleSelectionPanel;
+    eng::Ref<eng::GameObject> roleSelectedPanel;
+    eng::Ref<eng::Button> startWithflamethrower;
+    eng::Ref<eng::Component> flamerScript; // the flamethrower power, switched off by the melee loadout
+    eng::Ref<eng::GameObject> AutoOn;
+    eng::Ref<eng::GameObject> AutoOff;
+    eng::Ref<eng::GameObject> AutoAssistOn;
+    eng::Ref<eng::GameObject> AutoAssistOff;
+    eng::Ref<eng::GameObject> MusicOnButton;
+    eng::Ref<eng::GameObject> MusicOffButton;
+    eng::Ref<eng::GameObject> SoundOnButton;
+    eng::Ref<eng::GameObject> SoundOffButton;
+    eng::Ref<eng::GameObject> BloodParticle;      // carries the blood particle system
+    std::vector<glm::vec4> ColorNames;            // blood colours by index
+    std::vector<eng::Ref<eng::GameObject>> Ticks; // selection marks of the blood colours
+    eng::Ref<eng::AudioSource> SFX;
+    eng::AudioClip MenuClick;
+    eng::AudioClip soulSFX;
+
+    // --- panels of the level end, fail and offers
+    eng::Ref<eng::GameObject> CelebrationPrefab;
+    eng::Ref<eng::GameObject> winPanel;
+    eng::Ref<eng::GameObject> PausePanel;
+    eng::Ref<eng::GameObject> FailScreen;
+    eng::Ref<eng::GameObject> FakeLoadingGame;
+    eng::Ref<eng::GameObject> FakeLoadingHome;
+    eng::Ref<eng::GameObject> RewardedVideoGunPanel;
+
+    // --- properties
+    int TotalEnemies() const { return totalEnemies; }
+    // Never below 0; shown in enemyLeftToKill.
+    void setTotalEnemies(int value);
+    int CurrentEnvironmentIndex() const { return currentEnvironmentIndex; }
+    // The worn monster when the role manager has one, else the monster chosen for this level.
+    int CurrentMonsterIndex() const;
+    // The LevelManager of the active level root, when there is one.
+    LevelManager* activeLevelManager() const;
+
+    // --- life cycle
+    void awake() override;
+    void start() override;
+
+    // --- game state
+    void OnLevelFailed() { State = GameState::Failed; }
+    void OnLevelCompleted() { State = GameState::LevelCompleted; }
+    void SetPaused(bool paused);
+    bool CanSpawnObjects() const { return State == GameState::Playing; }
+    void CheckGameState() {}
+
+    // --- environments
+    void LoadRequiredLvlEnv(int value);
+    void LoadAsyncScene(int index);
+    void AdvanceEnvironment();
+
+    // --- role
+    void ApplyRoleSelection(int role, int monsterIndex);
+    void OnSelectHumanRole();
+    void OnSelectMonsterRole();
+    void OnSelectMonsterRole(int monsterIndex);
+    void NoThanksDefaultRole();
+    void PrepareRoleSelection();
+    void OnlyMeleePlayerWeapon();
+    void GiveWeaponOnTryWeapon();
+
+    // --- settings switches
+    void SetAutoShoot(bool status);
+    void SetAutoAssist(int value);
+    void SelectBloodColor(int index);
+    void SettingsButtonWork(std::string text);
+    void BackString() { CheckString = "Back"; }
+    void PlayBtnClickSFX();
+    void PlayClickSound(const eng::AudioClip& clip);
+
+    // Hooks kept for scene wiring and delayed calls; they do nothing.
+    void SetSensitiyvity() {}
+    void ShowInterMsg() {}
+    void ShowInterstitialMsg() {}
+    void BannerCall() {}
+    void SendFailEvent() {}
+    void StopRepeatAd() {}
+    void LoadThisScene() {}
+    void ShowNextLoading() {}
+    void ShowRestartLoading() {}
+
+    static void bindMethods(eng::MethodTable<GameStat>& t);
+
+private:
+    void buildEnvironmentTable();
+    void chooseLevel();
+    void activateLevelRoot();
+    void applySavedSettings();
+    void applySavedRole();
+    void setRoleTexts(PlayerRole role);
+    void chooseEnemyPool(PlayerRole role);
+    PlayerRole defaultRoleOfLevel() const;
+    void setCanvasEnabled(const eng::Ref<eng::GameObject>& obj, bool on);
+
+    int totalEnemies = 0;
+    int currentEnvironmentIndex = 0;
+    eng::Tween roleHold_; // re-freezes the level while the role panel waits for a choice
+};

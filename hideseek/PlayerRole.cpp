@@ -1,0 +1,12 @@
+#include "hideseek/PlayerRole.h"
+
+#include "flow/PrefKeys.h"
+#include "platform/store/KeyValueStore.h"
+
+std::string_view toString(PlayerRole role) {
+    return role == PlayerRole::Monster ? "Monster" : "Human";
+}
+
+PlayerRole roleFromPrefs(const eng::KeyValueStore& store) {
+    return store.getInt(keys::PrefRole, 0) == 1 ? PlayerRole::Monster : PlayerRole::Human;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
+#include "platform/nav/NavHit.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavPath.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace eng {
+
+class NavAgent;
+class World;
+
+struct DetourQueryDeleter {
+    void operator()(dtNavMeshQuery* query) const;
+};
+
+// The navigation mesh of the loaded scenes, built from their static colliders marked walkable or obstacle
+// whenever a scene loads or such a collider goes away, and the agents that move on it after the every-frame
+// pass. Queries made by a loading scene's own created and enabled steps still see the mesh of the scenes
+// loaded before it; agents find their place on the new mesh before its first frame.
+class NavMesh : public Subsystem {
+public:
+    static constexpr int AllAreas = -1;
+
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    bool hasMesh();
+    // The nearest mesh point within maxDistance (true distance, not the search box) of source.
+    bool samplePosition(glm::vec3 source, float maxDistance, NavHit& out, int areaMask = AllAreas);
+    // True with a complete or partial path; both ends must lie near the mesh.
+    bool calculatePath(glm::vec3 from, glm::vec3 to, NavPath& path, int areaMask = AllAreas);
+    // Builds again now from every loaded scene (after a scene's settings or static colliders changed).
+    void rebuild();
+
+    const NavAgentShape& agentShape() const { return shape_; }
+    // Bumps with every build; agents find their place again when it changes.
+    std::uint32_t generation() const { return generation_; }
+    // The Detour objects underneath; null without a mesh.
+    const dtNavMesh* detourMesh() const { return mesh_.get(); }
+    const dtNavMeshQuery* detourQuery() const { return mesh_ ? query_.get() : nullptr; }
+
+    void afterUpdate() override;
+    void objectDestroyed(GameObject& obj) override;
+    void sceneLoaded(const char* name) override;
+
+    // --- for agents: they join on enable, leave on disable, and move in the order they joined.
+    struct Placement {
+        std::uint32_t poly = 0;
+        glm::vec3 position{0.f};
+    };
+    void addAgent(NavAgent& agent);
+    void removeAgent(NavAgent& agent);
+    // How far from the mesh an agent may stand and still be put on it.
+    glm::vec3 placementExtents() const;
+    // The nearest mesh point inside the box of half size `extents` around p.
+    bool nearest(glm::vec3 p, glm::vec3 extents, Placement& out, int areaMask = AllAreas);
+    // Corners from a placed start toward `to`; false when no mesh lies near `to`.
+    bool findCorners(const Placement& from, glm::vec3 to, NavPath& path, int areaMask = AllAreas);
+    // Slides over the mesh from a placed point toward `to`, ending on the surface; false when `from` is
+    // stale.
+    bool moveAlong(const Placement& from, glm::vec3 to, Placement& out);
+
+private:
+    bool ready(); // builds first when something changed
+    dtQueryFilter& filterFor(int areaMask);
+    void collectGeometry(NavGeometry& geometry) const;
+    void readSettings();
+    glm::vec3 pathEndExtents() const;
+
+    World& world_;
+    DetourMeshPtr mesh_;
+    std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
+    std::unique_ptr<dtQueryFilter> filter_;
+    NavAgentShape shape_;
+    std::uint32_t generation_ = 0;
+    bool dirty_ = true;
+    std::vector<Ref<NavAgent>> agents_;
+    std::vector<std::uint32_t> polys_; // path scratch
+    std::vector<float> straight_;      // straight path scratch, xyz per corner
+};
+
+} // namespace eng

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/core/Subsystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace eng {
+
+class World;
+class GameObject;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr int kAllLayers = -1;
+
+// The physics world over Bullet: colliders, rigid bodies, layers, queries and contact events.
+// Reached as world.system<Physics>(). Steps in the world's fixed step; fixed-step hooks run before it.
+class Physics : public Subsystem {
+public:
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+
+    // --- queries. `mask` is a bit per layer (-1: every layer). A collider holding the query's origin is
+    // never reported; a zero direction hits nothing.
+    bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                 int mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity, int mask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    // Every collider on the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
+                                       int mask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+    bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                    int mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    bool linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int mask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide);
+    bool linecast(glm::vec3 start, glm::vec3 end, int mask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide);
+    // Colliders touching the sphere, in creation order.
+    std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, int mask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    bool checkSphere(glm::vec3 center, float radius, int mask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Collide);
+
+    // --- collision filtering (contacts and triggers; queries use their mask)
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool isIgnoringCollision(const Collider& a, const Collider& b) const;
+    void ignoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool getIgnoreLayerCollision(int layer1, int layer2) const;
+
+    // --- engine side
+    int order() const override { return -100; }
+    void fixedStep(float dt) override;
+    void objectDestroyed(GameObject& obj) override;
+
+    void beginFrame() override;
+
+    void addCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    // The body's centre of mass in the world, and the point of its colliders nearest to p (its centre of mass
+    // when it has none).
+    glm::vec3 centerOfMass(const Rigidbody& rb) const;
+    glm::vec3 closestPointOfBody(const Rigidbody& rb, glm::vec3 p) const;
+
+    // Bullet's world underneath, for side-by-side measurements; its objects follow the engine's, so leave them.
+    btDiscreteDynamicsWorld& bulletWorld();
+    std::size_t colliderCount() const;
+    std::size_t stepCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

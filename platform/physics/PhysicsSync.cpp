@@ -1,0 +1,422 @@
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr float kMinHalfSize = 0.0005f; // Bullet shapes need some thickness
+constexpr float kBoxMargin = 0.04f;
+constexpr float kFriction = 0.6f;
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDims& d) {
+    switch (d.shape) {
+    case ColliderShape::Box: {
+        const glm::vec3 h = glm::max(d.halfExtents, glm::vec3(kMinHalfSize));
+        auto box = std::make_unique<btBoxShape>(bt::vec(h));
+        // The margin lies inside the box; keep it well below the thinnest side.
+        box->setMargin(std::min(kBoxMargin, 0.25f * std::min(h.x, std::min(h.y, h.z))));
+        return box;
+    }
+    case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(d.radius, kMinHalfSize));
+    case ColliderShape::Capsule: {
+        const float r = std::max(d.radius, kMinHalfSize);
+        const float h = 2.f * d.halfSegment;
+        if (d.axis == 0) {
+            return std::make_unique<btCapsuleShapeX>(r, h);
+        }
+        if (d.axis == 2) {
+            return std::make_unique<btCapsuleShapeZ>(r, h);
+        }
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+    }
+    return nullptr;
+}
+
+// Bullet damps by (1 - d)^dt; the engine's drag divides the velocity by (1 + drag * dt) each step.
+float dampingFor(float drag, float dt) {
+    if (drag <= 0.f || dt <= 0.f) {
+        return 0.f;
+    }
+    return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+}
+
+} // namespace
+
+ColliderFields Physics::Impl::fieldsOf(const Collider& c, ColliderShape kind) const {
+    ColliderFields f;
+    switch (kind) {
+    case ColliderShape::Box:
+        f.size = glm::vec4(static_cast<const BoxCollider&>(c).size, 0.f);
+        break;
+    case ColliderShape::Sphere:
+        f.size.x = static_cast<const SphereCollider&>(c).radius;
+        break;
+    case ColliderShape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        f.size = {cap.radius, cap.height, static_cast<float>(cap.direction), 0.f};
+        break;
+    }
+    }
+    f.center = c.center;
+    f.layer = c.gameObject().layer();
+    f.trigger = c.isTrigger;
+    return f;
+}
+
+// Brings Bullet up to date with the objects: moves by code, changed fields, new and removed parts.
+// Queries skip reading every collider's fields (too slow to do per query): those are read at the start of each
+// frame and before each step, or at once through the colliders' setters.
+void Physics::Impl::sync(bool readFields) {
+    applyMoved(false);
+    if (readFields) {
+        scanFields();
+    }
+    if (anyDirty) {
+        rebuildDirty();
+    }
+    if (filtersDirty) {
+        refreshFilters();
+    }
+}
+
+void Physics::Impl::scanFields() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderEntry& e = colliders[i];
+        if (e.collider && !e.dirty && !(fieldsOf(*e.collider, e.kind) == e.fields)) {
+            markDirty(static_cast<int>(i));
+        }
+    }
+}
+
+void Physics::Impl::applyMoved(bool afterStep) {
+    std::vector<Ref<GameObject>> moved = world.takeMovedObjects();
+    for (const Ref<GameObject>& ref : moved) {
+        GameObject* obj = ref.get();
+        if (!obj) {
+            continue;
+        }
+        for (Rigidbody* rb : obj->getComponents<Rigidbody>()) {
+            BodyEntry* be = bodyOf(*rb);
+            if (!be || !be->inWorld || (afterStep && be->written)) {
+                continue;
+            }
+            const Transform& t = obj->transform();
+            placeBody(*be, t.position(), t.rotation(), true);
+        }
+        for (Collider* c : obj->getComponents<Collider>()) {
+            ColliderEntry* e = entryOf(*c);
+            if (!e || e->dirty) {
+                continue;
+            }
+            e->pose = c->worldPose();
+            if (afterStep) {
+                if (e->object) {
+                    placeStandalone(*e); // a trigger riding a body
+                }
+                continue;
+            }
+            // Moved by code: scale, parent (and so the body) or layer may have changed too.
+            if (!(c->scaledDims() == e->dims) || resolveBody(*c) != e->body ||
+                !(fieldsOf(*c, e->kind) == e->fields)) {
+                markDirty(c->slot.index);
+                continue;
+            }
+            if (e->object) {
+                placeStandalone(*e);
+            } else if (e->body >= 0 && partMoved(*e)) {
+                // A part moved against its body: the compound is laid out again.
+                bodies[static_cast<std::size_t>(e->body)].rebuild = true;
+                anyDirty = true;
+            }
+        }
+    }
+}
+
+void Physics::Impl::placeStandalone(ColliderEntry& e) {
+    e.object->setWorldTransform(bt::pose(e.pose.center, e.pose.rotation));
+    e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+    markPlaced(*e.object);
+    if (e.object->getBroadphaseHandle()) {
+        dyn.updateSingleAabb(e.object.get());
+    }
+}
+
+void Physics::Impl::placeBody(BodyEntry& be, glm::vec3 objPos, glm::quat objRot, bool teleport) {
+    btRigidBody* body = be.body.get();
+    const btTransform t = bt::pose(objPos + objRot * be.com, objRot);
+    body->setWorldTransform(t);
+    markPlaced(*body);
+    if (teleport) {
+        body->setInterpolationWorldTransform(t);
+        if (be.dynamic()) {
+            body->activate(true);
+        }
+    }
+    if (be.inWorld) {
+        dyn.updateSingleAabb(body);
+    }
+}
+
+void Physics::Impl::rebuildDirty() {
+    anyDirty = false;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i].collider && colliders[i].dirty) {
+            detachCollider(static_cast<int>(i));
+            buildCollider(static_cast<int>(i));
+        }
+    }
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        if (bodies[b].rb && bodies[b].rebuild) {
+            rebuildBody(static_cast<int>(b));
+        }
+    }
+}
+
+void Physics::Impl::detachCollider(int slot) {
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    if (e.object) {
+        if (e.object->getBroadphaseHandle()) {
+            dyn.removeCollisionObject(e.object.get());
+        }
+        e.object.reset();
+    }
+    if (e.part >= 0 && e.body >= 0) {
+        BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
+        std::erase(be.parts, slot);
+        be.rebuild = true;
+        anyDirty = true;
+    }
+    e.part = -1;
+    e.body = -1;
+    e.dirty = true;
+}
+
+void Physics::Impl::buildCollider(int slot) {
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    Collider& c = *e.collider;
+    e.dirty = false;
+    e.fields = fieldsOf(c, e.kind);
+    if (c.hasNegativeSize()) {
+        if (!e.loggedNegative) {
+            logWarningF("Physics: {} on '{}' has a negative size; using its absolute value",
+                        c.getClass().name(), c.gameObject().name());
+        }
+        e.loggedNegative = true;
+    }
+    e.dims = c.scaledDims();
+    e.pose = c.worldPose();
+    e.shape = makeShape(e.dims);
+    e.shape->setUserPointer(this);
+    e.shape->setUserIndex(slot);
+    e.body = resolveBody(c);
+    if (e.body >= 0 && !e.fields.trigger) {
+        BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
+        auto at = std::lower_bound(be.parts.begin(), be.parts.end(), slot,
+                                   [this](int x, int y) { return keyOf(x) < keyOf(y); });
+        be.parts.insert(at, slot);
+        be.rebuild = true;
+        return;
+    }
+    e.object = std::make_unique<btCollisionObject>();
+    e.object->setCollisionShape(e.shape.get());
+    e.object->setUserIndex(slot);
+    e.object->setUserIndex2(static_cast<int>(BulletKind::Collider));
+    int flags = e.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (e.fields.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    e.object->setCollisionFlags(flags);
+    e.object->setFriction(kFriction);
+    e.object->setWorldTransform(bt::pose(e.pose.center, e.pose.rotation));
+    e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+    dyn.addCollisionObject(e.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void Physics::Impl::rebuildBody(int b) {
+    BodyEntry& be = bodies[static_cast<std::size_t>(b)];
+    be.rebuild = false;
+    Rigidbody& rb = *be.rb;
+    const Transform& t = rb.transform();
+    const glm::vec3 objPos = t.position();
+    const glm::quat objRot = t.rotation();
+    const glm::quat inv = glm::inverse(objRot);
+
+    // Centre of mass: the parts' centres weighted by volume, in the object's rotated frame.
+    glm::vec3 com(0.f);
+    float total = 0.f;
+    be.layerBits = 0;
+    for (int s : be.parts) {
+        const ColliderEntry& e = colliders[static_cast<std::size_t>(s)];
+        const float v = std::max(shape::volume(e.dims), 1e-9f);
+        com += (inv * (e.pose.center - objPos)) * v;
+        total += v;
+        be.layerBits |= 1u << e.fields.layer;
+    }
+    be.com = total > 0.f ? com / total : glm::vec3(0.f);
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(be.parts.size()));
+    for (std::size_t i = 0; i < be.parts.size(); ++i) {
+        ColliderEntry& e = colliders[static_cast<std::size_t>(be.parts[i])];
+        e.part = static_cast<int>(i);
+        const glm::vec3 local = inv * (e.pose.center - objPos) - be.com;
+        compound->addChildShape(bt::pose(local, inv * e.pose.rotation), e.shape.get());
+    }
+
+    if (!be.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, compound.get());
+        info.m_friction = kFriction;
+        be.body = std::make_unique<btRigidBody>(info);
+        be.body->setUserIndex(b);
+        be.body->setUserIndex2(static_cast<int>(BulletKind::Body));
+        be.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+        be.body->setLinearVelocity(bt::vec(rb.state.velocity));
+        be.body->setAngularVelocity(bt::vec(rb.state.angularVelocity));
+    }
+    if (be.inWorld) {
+        dyn.removeRigidBody(be.body.get());
+        be.inWorld = false;
+    }
+    be.body->setCollisionShape(compound.get());
+    be.compound = std::move(compound);
+    be.applied = BodySettings{};
+    be.applied.mass = -1.f; // force a full settings pass
+    applySettings(be);
+    const btTransform pose = bt::pose(objPos + objRot * be.com, objRot);
+    be.body->setWorldTransform(pose);
+    be.body->setInterpolationWorldTransform(pose);
+    // Adding gives a body the world's gravity unless it opted out (applySettings set the flag).
+    dyn.addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    be.inWorld = true;
+}
+
+// True when a part no longer sits where its body's compound has it.
+bool Physics::Impl::partMoved(const ColliderEntry& e) const {
+    const BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
+    if (!be.compound || e.part < 0 || e.part >= be.compound->getNumChildShapes()) {
+        return true;
+    }
+    const Transform& t = be.rb->transform();
+    const glm::quat inv = glm::inverse(t.rotation());
+    const glm::vec3 local = inv * (e.pose.center - t.position()) - be.com;
+    const btTransform& child = be.compound->getChildTransform(e.part);
+    const float moved = glm::length(local - bt::vec(child.getOrigin()));
+    const float turned = 1.f - std::abs(glm::dot(inv * e.pose.rotation, bt::quat(child.getRotation())));
+    return moved > 1e-5f || turned > 1e-6f;
+}
+
+void Physics::Impl::applySettings(BodyEntry& be) {
+    Rigidbody& rb = *be.rb;
+    BodySettings want{rb.mass,       rb.drag,        rb.angularDrag,   rb.maxAngularVelocity,
+                      rb.useGravity, rb.isKinematic, rb.freezeRotation};
+    if (want == be.applied && be.inWorld) {
+        return;
+    }
+    if (want.isKinematic != be.applied.isKinematic && be.inWorld) {
+        be.rebuild = true; // kinematic and dynamic bodies sit in different Bullet lists
+        rebuildBody(rb.slot.index);
+        return;
+    }
+    if (!(want.mass > 0.f) && !want.isKinematic && !(be.applied == want)) {
+        logWarningF("Physics: rigid body on '{}' has mass {}; using 0.0001", rb.gameObject().name(),
+                    want.mass);
+    }
+    be.applied = want;
+    btRigidBody& body = *be.body;
+    if (want.isKinematic) {
+        body.setMassProps(0.f, btVector3(0.f, 0.f, 0.f));
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0.f, 0.f, 0.f));
+        body.setAngularVelocity(btVector3(0.f, 0.f, 0.f));
+    } else {
+        const float mass = want.mass > 0.f ? want.mass : 0.0001f;
+        btVector3 inertia(0.f, 0.f, 0.f);
+        if (be.parts.empty()) {
+            const float i = 0.4f * mass * 0.25f; // a solid ball of radius 0.5
+            inertia.setValue(i, i, i);
+        } else {
+            be.compound->calculateLocalInertia(mass, inertia);
+        }
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        if (body.getActivationState() == DISABLE_DEACTIVATION) {
+            body.forceActivationState(ACTIVE_TAG);
+        }
+    }
+    body.setDamping(dampingFor(want.drag, stepLength), dampingFor(want.angularDrag, stepLength));
+    body.setAngularFactor(want.freezeRotation ? 0.f : 1.f);
+    if (want.useGravity) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(dyn.getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0.f, 0.f, 0.f));
+    }
+}
+
+// A filter changed: objects are put back into the broadphase so their pairs are judged again.
+void Physics::Impl::refreshFilters() {
+    filtersDirty = false;
+    if (allFiltersDirty) {
+        allFiltersDirty = false;
+        filterDirtyColliders.clear();
+        for (auto& e : colliders) {
+            if (e.object) {
+                readdObject(e.object.get());
+            }
+        }
+        for (auto& be : bodies) {
+            if (be.body && be.inWorld) {
+                readdObject(be.body.get());
+            }
+        }
+        return;
+    }
+    std::vector<btCollisionObject*> objects;
+    for (int s : filterDirtyColliders) {
+        const ColliderEntry& e = colliders[static_cast<std::size_t>(s)];
+        if (!e.collider) {
+            continue;
+        }
+        btCollisionObject* o = e.object ? e.object.get() : nullptr;
+        if (!o && e.body >= 0) {
+            o = bodies[static_cast<std::size_t>(e.body)].body.get();
+        }
+        if (o && std::find(objects.begin(), objects.end(), o) == objects.end()) {
+            objects.push_back(o);
+        }
+    }
+    filterDirtyColliders.clear();
+    for (btCollisionObject* o : objects) {
+        readdObject(o);
+    }
+}
+
+void Physics::Impl::readdObject(btCollisionObject* o) {
+    if (!o->getBroadphaseHandle()) {
+        return;
+    }
+    if (auto* body = btRigidBody::upcast(o)) {
+        const btVector3 gravity = body->getGravity();
+        dyn.removeRigidBody(body);
+        dyn.addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        body->setGravity(gravity);
+        return;
+    }
+    dyn.removeCollisionObject(o);
+    dyn.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+} // namespace eng

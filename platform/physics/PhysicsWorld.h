@@ -1,0 +1,227 @@
+#pragma once
+
+// Internals of the physics subsystem: the Bullet world and the engine's tables around it. Only the physics
+// sources include this.
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/ShapeMath.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+// What a Bullet object's user index 2 says it is.
+enum class BulletKind : int { None = 0, Collider = 1, Body = 2 };
+
+// Order of creation of a component: its object's, then its place on the object.
+struct CreationKey {
+    std::uint64_t object = 0;
+    std::uint32_t component = 0;
+    auto operator<=>(const CreationKey&) const = default;
+};
+
+// The fields of a collider its Bullet shape was built from; compared before each query and step.
+struct ColliderFields {
+    glm::vec4 size{0.f}; // box: size; sphere: radius; capsule: radius, height, direction
+    glm::vec3 center{0.f};
+    int layer = 0;
+    bool trigger = false;
+    bool operator==(const ColliderFields&) const = default;
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr; // null: free slot
+    Ref<Collider> ref;
+    CreationKey key;
+    ColliderShape kind = ColliderShape::Box;
+    ColliderFields fields;
+    ShapeDims dims; // after scale
+    ShapePose pose; // world frame of the shape, kept current
+    int body = -1;  // the rigid body it rides with (solid part or trigger)
+    int part = -1;  // child index in the body's compound (solid parts only)
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // own Bullet object: static solids and every trigger
+    int selfSlot[1] = {-1};                    // its own slot, as a one-element list
+    bool dirty = true;
+    bool loggedNegative = false;
+
+    bool solidPart() const { return part >= 0; }
+};
+
+struct BodySettings {
+    float mass = 1.f;
+    float drag = 0.f;
+    float angularDrag = 0.f;
+    float maxAngularVelocity = 0.f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool freezeRotation = false;
+    bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr; // null: free slot
+    Ref<Rigidbody> ref;
+    CreationKey key;
+    int depth = 0;          // in the object hierarchy: parents write their pose first
+    std::vector<int> parts; // solid colliders, creation order; parts[i] is compound child i
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    glm::vec3 com{0.f}; // centre of mass from the object's origin, in the object's rotated frame
+    BodySettings applied;
+    std::uint32_t layerBits = 0; // layers of the parts
+    glm::vec3 stepVelocity{0.f}; // velocity going into the last step
+    bool rebuild = true;
+    bool inWorld = false;
+    bool written = false;   // its pose was written back by the last step
+    bool wasActive = false; // awake going into the last step
+
+    bool dynamic() const { return !applied.isKinematic; }
+};
+
+// A pair of colliders by slot, lower slot first.
+using PairKey = std::uint64_t;
+inline PairKey pairKey(int a, int b) {
+    const auto lo = static_cast<std::uint64_t>(a < b ? a : b);
+    const auto hi = static_cast<std::uint64_t>(a < b ? b : a);
+    return (lo << 32) | hi;
+}
+
+// Runs the narrow phase but for trigger pairs (tested exactly after each step) and, while the last
+// detection is fresh, for pairs of which neither object was moved since (their manifolds still hold).
+class PhysicsDispatcher : public btCollisionDispatcher {
+public:
+    explicit PhysicsDispatcher(btCollisionConfiguration* config);
+    bool fresh = false;
+};
+
+// Marks a Bullet object as moved by code since the last detection.
+inline void markPlaced(btCollisionObject& o) { o.setUserIndex3(1); }
+
+struct ContactRecord {
+    int a = -1; // lower creation key first
+    int b = -1;
+    std::vector<ContactPoint> points; // seen from a
+};
+
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(Physics::Impl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    Physics::Impl& impl_;
+};
+
+struct Physics::Impl {
+    explicit Impl(World& w);
+    ~Impl();
+
+    World& world;
+    Physics* owner = nullptr;
+    btDefaultCollisionConfiguration config;
+    PhysicsDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{*this};
+
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    std::size_t liveColliders = 0;
+    bool anyDirty = false;
+    bool filtersDirty = false;
+    bool allFiltersDirty = false;
+    std::vector<int> filterDirtyColliders;
+
+    std::array<std::uint32_t, 32> layerIgnore{}; // bit l2 of entry l1: layers l1 and l2 do not touch
+    struct AnchorPairHash {
+        std::size_t operator()(const std::pair<const Anchor*, const Anchor*>& p) const {
+            return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_set<std::pair<const Anchor*, const Anchor*>, AnchorPairHash> ignored;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignoredRefs; // keeps the anchors alive
+
+    glm::vec3 appliedGravity{0.f};
+    float stepLength = 0.02f;
+    std::size_t steps = 0;
+
+    std::vector<ContactRecord> triggerContacts; // touching after the last step, dispatch order
+    std::vector<ContactRecord> collisionContacts;
+    std::vector<Ref<Component>> receivers_; // scratch
+
+    // --- tables (PhysicsWorld.cpp)
+    int addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    int addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    ColliderEntry* entryOf(const Collider& c);
+    BodyEntry* bodyOf(const Rigidbody& rb);
+    int resolveBody(const Collider& c) const;
+    void markDirty(int slot);
+    void rehomeColliders(GameObject& root);
+
+    // --- keeping Bullet where the objects are (PhysicsSync.cpp)
+    void sync(bool readFields);
+    void applyMoved(bool afterStep);
+    void scanFields();
+    void rebuildDirty();
+    void buildCollider(int slot);
+    void detachCollider(int slot);
+    void rebuildBody(int b);
+    void applySettings(BodyEntry& be);
+    void placeBody(BodyEntry& be, glm::vec3 objPos, glm::quat objRot, bool teleport);
+    void placeStandalone(ColliderEntry& e);
+    bool partMoved(const ColliderEntry& e) const;
+    void refreshFilters();
+    void readdObject(btCollisionObject* o);
+    ColliderFields fieldsOf(const Collider& c, ColliderShape kind) const;
+
+    // --- filtering (PhysicsWorld.cpp)
+    bool pairAllowed(int a, int b) const;
+    bool objectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    int colliderAt(const btCollisionObject* o, int childIndex) const;
+    std::span<const int> collidersOf(const btCollisionObject* o) const;
+    bool isTriggerObject(const btCollisionObject* o) const;
+    bool layerInMask(int slot, int mask) const {
+        return ((static_cast<unsigned>(mask) >> colliders[static_cast<std::size_t>(slot)].fields.layer) &
+                1u) != 0;
+    }
+
+    // --- stepping (PhysicsStep.cpp)
+    void step(float dt);
+    void prepareBodies(float dt);
+    void applyForces(BodyEntry& be, float dt);
+    void writeBack();
+
+    // --- contacts (PhysicsContacts.cpp)
+    void findContacts();
+    void findTriggerContacts(std::vector<ContactRecord>& out);
+    void findCollisionContacts(std::vector<ContactRecord>& out);
+    void dispatchContacts(std::vector<ContactRecord> triggers, std::vector<ContactRecord> collisions);
+    void deliver(bool trigger, int phase, const ContactRecord& rec, const Ref<Collider>& a,
+                 const Ref<Collider>& b);
+    Collision collisionFor(const ContactRecord& rec, bool sideA) const;
+    void dropContactsOf(int slot);
+    bool stillLinked(int slot, const Ref<Collider>& ref) const;
+    CreationKey keyOf(int slot) const { return colliders[static_cast<std::size_t>(slot)].key; }
+
+    // --- queries (PhysicsQueries.cpp)
+    bool queryBounds(btVector3& lo, btVector3& hi);
+    float clampDistance(glm::vec3 origin, float maxDistance);
+    void fillHit(RaycastHit& hit, int slot, glm::vec3 point, glm::vec3 normal, float distance) const;
+};
+
+} // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace eng {
+
+class SphereCollider : public Collider {
+    ENG_CLASS(SphereCollider, Collider)
+public:
+    float radius = 0.5f; // scaled by the largest axis of the object's scale
+
+    void setRadius(float r) {
+        radius = r;
+        fieldsChanged();
+    }
+
+    ColliderShape shape() const override { return ColliderShape::Sphere; }
+    ShapeDims scaledDims() const override;
+    bool hasNegativeSize() const override { return radius < 0.f; }
+};
+
+} // namespace eng

@@ -1,0 +1,299 @@
+#include "tests/platform/nav/NavScene.h"
+
+#include "platform/math/Mathf.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using eng::NavAgent;
+
+namespace {
+
+class NavAgents : public NavScene {
+protected:
+    void SetUp() override {
+        load("Walled", [](eng::World& w) {
+            floor(w);
+            wall(w);
+        });
+    }
+};
+
+// Records where its agent stands in the every-frame pass and in the late pass of each frame.
+class Watcher : public eng::Component {
+    ENG_CLASS(Watcher, eng::Component)
+    std::vector<float> early, late;
+    std::function<void()> onFirstUpdate;
+    void update() override {
+        if (onFirstUpdate) {
+            std::exchange(onFirstUpdate, nullptr)();
+        }
+        early.push_back(transform().position().x);
+    }
+    void lateUpdate() override { late.push_back(transform().position().x); }
+};
+
+float flatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+TEST_F(NavAgents, TheAgentWalksAroundTheWallAndStopsAtTheStoppingDistanceWithThePathKept) {
+    NavAgent& a = agent({-5.f, 0.f, 0.f});
+    a.stoppingDistance = 1.5f;
+    a.speed = 6.f;
+    const glm::vec3 goal(5.f, 0.f, 0.f);
+    ASSERT_TRUE(a.setDestination(goal));
+    // Planned inside the call: no frame has run.
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(a.remainingDistance(), 10.f);
+    EXPECT_NEAR(flatDistance(a.destination(), goal), 0.f, 0.05f);
+
+    float worst = 0.f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        world.frame();
+        const glm::vec3 p = a.transform().position();
+        // Never inside the wall or its clearance (half width 0.5 plus the radius 0.5, less a voxel).
+        if (std::abs(p.z) < 6.f) {
+            worst = std::max(worst, 0.9f - std::abs(p.x));
+        }
+        EXPECT_LE(eng::math::magnitude(a.velocity()), a.speed + 1e-3f);
+    }
+    EXPECT_LE(worst, 0.f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.remainingDistance(), 1.5f, 0.01f);
+    EXPECT_NEAR(flatDistance(a.transform().position(), goal), 1.5f, 0.1f);
+    EXPECT_EQ(a.velocity(), glm::vec3(0.f));
+    EXPECT_EQ(a.desiredVelocity(), glm::vec3(0.f));
+}
+
+TEST_F(NavAgents, AnAgentSpeedsUpAtItsAccelerationAndKeepsToItsSpeed) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    a.speed = 2.f;
+    a.acceleration = 6.f;
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.frame();
+    const float dt = world.time().deltaTime();
+    EXPECT_NEAR(eng::math::magnitude(a.velocity()), 6.f * dt, 1e-3f);
+    EXPECT_NEAR(a.desiredVelocity().x, 2.f, 1e-3f);
+    world.step(1.0);
+    EXPECT_NEAR(a.velocity().x, 2.f, 1e-3f);
+    EXPECT_NEAR(a.velocity().z, 0.f, 1e-3f);
+}
+
+TEST_F(NavAgents, AgentsMoveAfterTheEveryFramePassByTheScaledFrameTime) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    a.acceleration = 1000.f; // full speed at once
+    auto& w = a.gameObject().addComponent<Watcher>();
+    w.onFirstUpdate = [&] { a.setDestination({5.f, 0.f, 8.f}); };
+    world.frame();
+    ASSERT_EQ(w.early.size(), 1u);
+    ASSERT_EQ(w.late.size(), 1u);
+    const float dt = world.time().deltaTime();
+    EXPECT_NEAR(w.early[0], -5.f, 1e-4f);
+    EXPECT_NEAR(w.late[0], -5.f + a.speed * dt, 1e-3f);
+
+    world.time().setTimeScale(0.5f);
+    const float before = a.transform().position().x;
+    world.frame();
+    EXPECT_NEAR(a.transform().position().x - before, a.speed * world.time().unscaledDeltaTime() * 0.5f,
+                1e-3f);
+}
+
+TEST_F(NavAgents, AtTimeScaleZeroTheAgentStandsStillAndGoesOnAfterwards) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.5);
+    const glm::vec3 held = a.transform().position();
+    const float left = a.remainingDistance();
+    world.time().setTimeScale(0.f);
+    world.step(2.0);
+    EXPECT_EQ(a.transform().position(), held);
+    EXPECT_FLOAT_EQ(a.remainingDistance(), left);
+    EXPECT_TRUE(a.hasPath());
+    world.time().setTimeScale(1.f);
+    world.step(0.5);
+    EXPECT_GT(a.transform().position().x, held.x + 0.5f);
+}
+
+TEST_F(NavAgents, AStoppedAgentKeepsItsPathAndStandsUntilReleased) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.5);
+    a.setStopped(true);
+    EXPECT_TRUE(a.isStopped());
+    const glm::vec3 held = a.transform().position();
+    world.step(1.0);
+    EXPECT_EQ(a.transform().position(), held);
+    EXPECT_EQ(a.velocity(), glm::vec3(0.f));
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(a.remainingDistance(), 5.f);
+    // A destination given while stopped is planned but not walked.
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 7.f}));
+    world.step(0.5);
+    EXPECT_EQ(a.transform().position(), held);
+    a.setStopped(false);
+    world.step(0.5);
+    EXPECT_GT(a.transform().position().x, held.x + 0.5f);
+}
+
+TEST_F(NavAgents, WarpMovesOntoTheMeshAndDropsThePath) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    ASSERT_TRUE(a.warp({3.f, 0.3f, -4.f}));
+    EXPECT_NEAR(a.transform().position().x, 3.f, 1e-3f);
+    EXPECT_NEAR(a.transform().position().y, 0.f, 0.2f);
+    EXPECT_NEAR(a.transform().position().z, -4.f, 1e-3f);
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), 0.f);
+    world.step(0.5);
+    EXPECT_NEAR(a.transform().position().x, 3.f, 1e-3f);
+
+    log.clear();
+    EXPECT_FALSE(a.warp({40.f, 0.f, 0.f}));
+    EXPECT_TRUE(log.containsPart("no navigation mesh near (40.00, 0.00, 0.00); warp ignored"));
+    EXPECT_NEAR(a.transform().position().x, 3.f, 1e-3f);
+    EXPECT_TRUE(a.isOnNavMesh());
+}
+
+TEST_F(NavAgents, ResetPathStopsTheAgentWithNoDistanceLeft) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    EXPECT_EQ(a.remainingDistance(), 0.f); // no path yet
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.5);
+    a.resetPath();
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), 0.f);
+    const glm::vec3 held = a.transform().position();
+    world.step(0.5);
+    EXPECT_EQ(a.transform().position(), held);
+}
+
+TEST_F(NavAgents, AnAgentOffTheMeshIsLoggedAndRefusesDestinations) {
+    NavAgent& a = agent({40.f, 0.f, 40.f}, "Stray");
+    EXPECT_FALSE(a.isOnNavMesh());
+    world.frame();
+    world.frame();
+    EXPECT_EQ(
+        log.countOf("NavAgent 'Stray': no navigation mesh near (40.00, 0.00, 40.00); the agent stays off "
+                    "the mesh"),
+        1u);
+    EXPECT_FALSE(a.setDestination({0.f, 0.f, 0.f}));
+    EXPECT_TRUE(log.containsPart("NavAgent 'Stray': not on a navigation mesh"));
+    EXPECT_EQ(a.transform().position(), glm::vec3(40.f, 0.f, 40.f));
+    // Moved onto the floor by other code, it finds the mesh again.
+    a.transform().setPosition({0.f, 0.f, 8.f});
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_TRUE(a.setDestination({4.f, 0.f, 8.f}));
+}
+
+TEST_F(NavAgents, AnUnreachableDestinationKeepsThePartialPathToTheNearestPoint) {
+    box(world, "Island", {20.f, -0.5f, 8.f}, {4.f, 1.f, 4.f}, eng::NavArea::Walkable);
+    nav().rebuild();
+    NavAgent& a = agent({0.f, 0.f, 8.f}, "Runner");
+    ASSERT_TRUE(a.setDestination({20.f, 0.f, 8.f}));
+    EXPECT_TRUE(log.containsPart("NavAgent 'Runner': destination (20.00, 0.00, 8.00) cannot be reached"));
+    EXPECT_NEAR(a.destination().x, 9.42f, 0.1f); // the floor's edge, less the radius and up to a voxel
+    world.step(5.0);
+    EXPECT_NEAR(a.transform().position().x, a.destination().x, 1e-3f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.remainingDistance(), 0.f, 1e-3f);
+    // Asked again and again (a chase), it is logged once.
+    a.setDestination({20.f, 0.f, 8.f});
+    a.setDestination({20.f, 0.f, 8.5f});
+    const auto warned =
+        std::count_if(log.lines().begin(), log.lines().end(), [](const eng::LogCapture::Line& l) {
+            return l.text.find("cannot be reached") != std::string::npos;
+        });
+    EXPECT_EQ(warned, 1);
+}
+
+TEST_F(NavAgents, ADestinationFarFromTheMeshIsRefusedAndThePathKept) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    const glm::vec3 end = a.destination();
+    EXPECT_FALSE(a.setDestination({0.f, 40.f, 0.f}));
+    EXPECT_TRUE(log.containsPart("no navigation mesh near the destination"));
+    EXPECT_FALSE(a.setDestination({std::nanf(""), 0.f, 0.f}));
+    EXPECT_FALSE(a.warp({0.f, eng::math::Infinity, 0.f}));
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_EQ(a.destination(), end);
+}
+
+TEST_F(NavAgents, ADisabledAgentTakesNoDestinationAndLosesItsPath) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f}, "Sleeper");
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.25);
+    a.setEnabled(false);
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.isOnNavMesh());
+    const glm::vec3 held = a.transform().position();
+    EXPECT_FALSE(a.setDestination({5.f, 0.f, 8.f}));
+    EXPECT_TRUE(log.containsPart("NavAgent 'Sleeper': setDestination (5.00, 0.00, 8.00) needs an active"));
+    world.step(0.5);
+    EXPECT_EQ(a.transform().position(), held);
+
+    a.setEnabled(true);
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.5);
+    EXPECT_GT(a.transform().position().x, held.x + 0.5f);
+}
+
+TEST_F(NavAgents, TheAgentTurnsTowardItsVelocityAtItsAngularSpeed) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    a.angularSpeed = 90.f;
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f})); // along +x; it faces +z
+    world.frame();
+    const float dt = world.time().deltaTime();
+    EXPECT_NEAR(eng::math::angle(a.transform().rotation(), eng::math::identity()), 90.f * dt, 1e-2f);
+    world.step(1.5);
+    EXPECT_NEAR(a.transform().forward().x, 1.f, 1e-3f);
+
+    NavAgent& b = agent({-5.f, 0.f, -8.f});
+    b.updateRotation = false;
+    ASSERT_TRUE(b.setDestination({5.f, 0.f, -8.f}));
+    world.step(1.0);
+    EXPECT_EQ(b.transform().rotation(), eng::math::identity());
+}
+
+TEST_F(NavAgents, AgentsFindTheirPlaceAgainWhenTheMeshIsRebuilt) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(0.5);
+    nav().rebuild();
+    world.step(6.0);
+    EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 8.f}), 0.f, 0.05f);
+}
+
+TEST_F(NavAgents, SettingTheVelocityToZeroStartsTheAgentFromRest) {
+    NavAgent& a = agent({-5.f, 0.f, 8.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(1.0);
+    a.setVelocity(glm::vec3(0.f));
+    EXPECT_EQ(a.velocity(), glm::vec3(0.f));
+    world.frame();
+    EXPECT_NEAR(eng::math::magnitude(a.velocity()), a.acceleration * world.time().deltaTime(), 1e-3f);
+}
+
+// An agent built with its scene is put on the mesh of that scene, which is built only once the scene's
+// objects exist.
+TEST_F(NavScene, AnAgentLoadedWithItsSceneStandsOnThatScenesMesh) {
+    load("Arena", [](eng::World& w) {
+        floor(w);
+        auto& o = w.createObject("Walker");
+        o.transform().setPosition({2.f, 1.f, 2.f});
+        o.addComponent<NavAgent>();
+    });
+    NavAgent* a = world.find("Walker")->getComponent<NavAgent>();
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_NEAR(a->transform().position().y, 0.f, 0.2f);
+    EXPECT_TRUE(a->setDestination({6.f, 0.f, 2.f}));
+    world.step(3.0);
+    EXPECT_NEAR(a->transform().position().x, 6.f, 0.05f);
+    EXPECT_FALSE(log.containsPart("stays off the mesh"));
+}
+
+} // namespace
