@@ -68,7 +68,6 @@ public:
     // --- engine side
     int order() const override { return -100; }
     void fixedStep(float dt) override;
-    void objectDestroyed(GameObject& obj) override;
 
     void beginFrame() override;
 

@@ -134,10 +134,8 @@ void Physics::Impl::applyMoved(bool afterStep) {
             }
             if (e->object) {
                 placeStandalone(*e);
-            } else if (e->body >= 0 && partMoved(*e)) {
-                // A part moved against its body: the compound is laid out again.
-                bodies[static_cast<std::size_t>(e->body)].rebuild = true;
-                anyDirty = true;
+            } else if (e->body >= 0) {
+                movePart(*e);
             }
         }
     }
@@ -194,6 +192,11 @@ void Physics::Impl::detachCollider(int slot) {
     if (e.part >= 0 && e.body >= 0) {
         BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
         std::erase(be.parts, slot);
+        // Out of Bullet's sight until the next sync lays out its compound without this shape.
+        if (be.inWorld) {
+            dyn.removeRigidBody(be.body.get());
+            be.inWorld = false;
+        }
         be.rebuild = true;
         anyDirty = true;
     }
@@ -300,19 +303,23 @@ void Physics::Impl::rebuildBody(int b) {
     be.inWorld = true;
 }
 
-// True when a part no longer sits where its body's compound has it.
-bool Physics::Impl::partMoved(const ColliderEntry& e) const {
-    const BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
-    if (!be.compound || e.part < 0 || e.part >= be.compound->getNumChildShapes()) {
-        return true;
+// A part moved against its body (a child object moved by code): its place in the compound follows.
+void Physics::Impl::movePart(const ColliderEntry& e) {
+    BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
+    if (!be.compound || !be.inWorld || e.part < 0 || e.part >= be.compound->getNumChildShapes()) {
+        return;
     }
     const Transform& t = be.rb->transform();
     const glm::quat inv = glm::inverse(t.rotation());
-    const glm::vec3 local = inv * (e.pose.center - t.position()) - be.com;
-    const btTransform& child = be.compound->getChildTransform(e.part);
-    const float moved = glm::length(local - bt::vec(child.getOrigin()));
-    const float turned = 1.f - std::abs(glm::dot(inv * e.pose.rotation, bt::quat(child.getRotation())));
-    return moved > 1e-5f || turned > 1e-6f;
+    const btTransform local = bt::pose(inv * (e.pose.center - t.position()) - be.com, inv * e.pose.rotation);
+    const btTransform& now = be.compound->getChildTransform(e.part);
+    if ((local.getOrigin() - now.getOrigin()).length2() < 1e-10f &&
+        std::abs(local.getRotation().dot(now.getRotation())) > 1.f - 1e-7f) {
+        return;
+    }
+    be.compound->updateChildTransform(e.part, local, true);
+    markPlaced(*be.body);
+    dyn.updateSingleAabb(be.body.get());
 }
 
 void Physics::Impl::applySettings(BodyEntry& be) {

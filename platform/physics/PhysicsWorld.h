@@ -184,7 +184,7 @@ struct Physics::Impl {
     void applySettings(BodyEntry& be);
     void placeBody(BodyEntry& be, glm::vec3 objPos, glm::quat objRot, bool teleport);
     void placeStandalone(ColliderEntry& e);
-    bool partMoved(const ColliderEntry& e) const;
+    void movePart(const ColliderEntry& e);
     void refreshFilters();
     void readdObject(btCollisionObject* o);
     ColliderFields fieldsOf(const Collider& c, ColliderShape kind) const;
