@@ -59,7 +59,9 @@ Hall& hall() {
 
 constexpr float kRange = 40.f;
 
-btVector3 bvec(glm::vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 bvec(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 void BM_PhysicsRayEngine(benchmark::State& state) {
     Hall& h = hall();
@@ -147,7 +149,8 @@ struct TouchList : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() <= 0.f) {
-            objects.push_back(b->getCollisionObject() == probe ? a->getCollisionObject() : b->getCollisionObject());
+            objects.push_back(b->getCollisionObject() == probe ? a->getCollisionObject()
+                                                               : b->getCollisionObject());
         }
         return 0.f;
     }
@@ -190,8 +193,10 @@ void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
         for (int side = 0; side < 4; ++side) {
             auto& wall = world->createObject("Wall");
             const float s = side % 2 ? 1.f : -1.f;
-            wall.transform().setPosition(side < 2 ? glm::vec3(20.f * s, 2.f, 0.f) : glm::vec3(0.f, 2.f, 20.f * s));
-            wall.addComponent<eng::BoxCollider>().size = side < 2 ? glm::vec3(1.f, 5.f, 40.f) : glm::vec3(40.f, 5.f, 1.f);
+            wall.transform().setPosition(side < 2 ? glm::vec3(20.f * s, 2.f, 0.f)
+                                                  : glm::vec3(0.f, 2.f, 20.f * s));
+            wall.addComponent<eng::BoxCollider>().size =
+                side < 2 ? glm::vec3(1.f, 5.f, 40.f) : glm::vec3(40.f, 5.f, 1.f);
         }
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> x(-18.f, 18.f);

@@ -20,10 +20,10 @@ struct PhysicsSlot {
     PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }
 };
 
-// A shape on an object for queries, contacts and triggers. It takes part while it is enabled and its object is
-// active. Its fields may be written at any time: the physics world reads them again at the start of each frame
-// and before each step; the setters (and moving or re-layering the object) take effect at once, even for a
-// query in the same call. Negative sizes are logged and used as their absolute value.
+// A shape on an object for queries, contacts and triggers. It takes part while it is enabled and its object
+// is active. Its fields may be written at any time: the physics world reads them again at the start of each
+// frame and before each step; the setters (and moving or re-layering the object) take effect at once, even
+// for a query in the same call. Negative sizes are logged and used as their absolute value.
 class Collider : public Component {
     ENG_CLASS(Collider, Component)
 public:

@@ -27,13 +27,13 @@ void Physics::fixedStep(float dt) {
     impl_->step(dt);
 }
 
-void Physics::objectDestroyed(GameObject& obj) {
-    (void)obj;
+void Physics::beginFrame() {
+    impl_->scanFields();
 }
 
-void Physics::beginFrame() { impl_->scanFields(); }
-
-void Physics::addCollider(Collider& c) { impl_->addCollider(c); }
+void Physics::addCollider(Collider& c) {
+    impl_->addCollider(c);
+}
 
 void Physics::colliderChanged(Collider& c) {
     if (impl_->entryOf(c)) {
@@ -50,7 +50,9 @@ void Physics::removeBody(Rigidbody& rb) {
     impl_->removeBody(rb);
 }
 
-btDiscreteDynamicsWorld& Physics::bulletWorld() { return impl_->dyn; }
+btDiscreteDynamicsWorld& Physics::bulletWorld() {
+    return impl_->dyn;
+}
 
 std::size_t Physics::colliderCount() const {
     return impl_->liveColliders;

@@ -81,7 +81,8 @@ public:
     glm::vec3 centerOfMass(const Rigidbody& rb) const;
     glm::vec3 closestPointOfBody(const Rigidbody& rb, glm::vec3 p) const;
 
-    // Bullet's world underneath, for side-by-side measurements; its objects follow the engine's, so leave them.
+    // Bullet's world underneath, for side-by-side measurements; its objects follow the engine's, so leave
+    // them.
     btDiscreteDynamicsWorld& bulletWorld();
     std::size_t colliderCount() const;
     std::size_t stepCount() const;

@@ -75,8 +75,8 @@ ColliderFields Physics::Impl::fieldsOf(const Collider& c, ColliderShape kind) co
 }
 
 // Brings Bullet up to date with the objects: moves by code, changed fields, new and removed parts.
-// Queries skip reading every collider's fields (too slow to do per query): those are read at the start of each
-// frame and before each step, or at once through the colliders' setters.
+// Queries skip reading every collider's fields (too slow to do per query): those are read at the start of
+// each frame and before each step, or at once through the colliders' setters.
 void Physics::Impl::sync(bool readFields) {
     applyMoved(false);
     if (readFields) {

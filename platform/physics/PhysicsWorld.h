@@ -104,14 +104,15 @@ public:
 };
 
 // Marks a Bullet object as moved by code since the last detection.
-inline void markPlaced(btCollisionObject& o) { o.setUserIndex3(1); }
+inline void markPlaced(btCollisionObject& o) {
+    o.setUserIndex3(1);
+}
 
 struct ContactRecord {
     int a = -1; // lower creation key first
     int b = -1;
     std::vector<ContactPoint> points; // seen from a
 };
-
 
 class PairFilter : public btOverlapFilterCallback {
 public:

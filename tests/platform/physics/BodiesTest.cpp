@@ -7,17 +7,20 @@
 
 using eng::ForceMode;
 
+using physics_test::ContactProbe;
+using physics_test::PhysicsTest;
+
 namespace {
 
 // A 2 kg ball without gravity, far from anything.
-class Floating : public PhysicsTest {
+class PhysicsFloating : public PhysicsTest {
 protected:
-    Floating() { rb.mass = 2.f; }
+    PhysicsFloating() { rb.mass = 2.f; }
     eng::SphereCollider& ball = sphere("Ball", {0.f, 10.f, 0.f}, 0.5f);
     eng::Rigidbody& rb = body(ball, false);
 };
 
-TEST_F(Floating, ForceModesScaleByMassAndStepAsDocumented) {
+TEST_F(PhysicsFloating, ForceModesScaleByMassAndStepAsDocumented) {
     struct Case {
         ForceMode mode;
         float expected; // velocity after one 0.02 s step, for a push of 4 on a 2 kg body
@@ -39,7 +42,7 @@ TEST_F(Floating, ForceModesScaleByMassAndStepAsDocumented) {
     }
 }
 
-TEST_F(Floating, TorqueAndOffCentreForcesSpinTheBody) {
+TEST_F(PhysicsFloating, TorqueAndOffCentreForcesSpinTheBody) {
     rb.addForceAtPosition({0.f, 0.f, 1.f}, ball.transform().position() + glm::vec3(1.f, 0.f, 0.f),
                           ForceMode::Impulse);
     steps(1);
@@ -51,7 +54,7 @@ TEST_F(Floating, TorqueAndOffCentreForcesSpinTheBody) {
     EXPECT_NEAR(rb.angularVelocity().z, 1.f, 0.01f);
 }
 
-TEST_F(Floating, AngularVelocityIsCapped) {
+TEST_F(PhysicsFloating, AngularVelocityIsCapped) {
     rb.angularDrag = 0.f;
     rb.setAngularVelocity({0.f, 100.f, 0.f});
     steps(1);
@@ -62,14 +65,14 @@ TEST_F(Floating, AngularVelocityIsCapped) {
     EXPECT_NEAR(rb.angularVelocity().y, 100.f, 0.5f);
 }
 
-TEST_F(Floating, DragDividesVelocityEachStep) {
+TEST_F(PhysicsFloating, DragDividesVelocityEachStep) {
     rb.drag = 5.f;
     rb.setVelocity({1.f, 0.f, 0.f});
     steps(1);
     EXPECT_NEAR(rb.velocity().x, 1.f / (1.f + 5.f * 0.02f), 1e-4f);
 }
 
-TEST_F(Floating, GravityOnlyWhenAsked) {
+TEST_F(PhysicsFloating, GravityOnlyWhenAsked) {
     steps(10);
     EXPECT_FLOAT_EQ(ball.transform().position().y, 10.f);
     rb.useGravity = true;
@@ -81,7 +84,7 @@ TEST_F(Floating, GravityOnlyWhenAsked) {
     EXPECT_EQ(rb.velocity(), glm::vec3(0.f));
 }
 
-TEST_F(Floating, BadMassIsLoggedAndReplaced) {
+TEST_F(PhysicsFloating, BadMassIsLoggedAndReplaced) {
     rb.mass = -3.f;
     rb.addForce({1.f, 0.f, 0.f}, ForceMode::Impulse);
     steps(1);
@@ -91,11 +94,11 @@ TEST_F(Floating, BadMassIsLoggedAndReplaced) {
 
 // ---------------------------------------------------------------- explosions
 
-TEST_F(Floating, ExplosionForceFallsOffWithDistance) {
+TEST_F(PhysicsFloating, ExplosionForceFallsOffWithDistance) {
     struct Case {
         float centreDistance; // from the explosion to the ball's centre, along x
         float radius;
-        float expectedSpeed;  // impulse 10 on 2 kg, scaled by 1 - surface distance / radius
+        float expectedSpeed; // impulse 10 on 2 kg, scaled by 1 - surface distance / radius
     };
     const Case cases[] = {
         {0.5f, 10.f, 5.f},        // at the surface: full force
@@ -116,7 +119,7 @@ TEST_F(Floating, ExplosionForceFallsOffWithDistance) {
     }
 }
 
-TEST_F(Floating, UpwardsModifierLiftsThePush) {
+TEST_F(PhysicsFloating, UpwardsModifierLiftsThePush) {
     rb.addExplosionForce(10.f, ball.transform().position() - glm::vec3(2.f, 0.f, 0.f), 0.f, 2.f,
                          ForceMode::VelocityChange);
     steps(1);
@@ -183,7 +186,8 @@ struct Pile {
         for (int i = 0; i < 30; ++i) {
             auto& o = world->createObject("Crate" + std::to_string(i));
             const float f = static_cast<float>(i);
-            o.transform().setPosition({0.3f * static_cast<float>(i % 5), 1.f + 1.1f * f, 0.2f * static_cast<float>(i % 3)});
+            o.transform().setPosition(
+                {0.3f * static_cast<float>(i % 5), 1.f + 1.1f * f, 0.2f * static_cast<float>(i % 3)});
             o.transform().setEulerAngles({7.f * f, 13.f * f, 3.f * f});
             if (i % 2) {
                 o.addComponent<eng::BoxCollider>();

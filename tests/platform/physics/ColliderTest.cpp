@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+using physics_test::ContactProbe;
+using physics_test::PhysicsTest;
+
 namespace {
 
 void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
@@ -64,7 +67,7 @@ TEST_F(PhysicsTest, AttachedBodyIsTheNearestEnabledOneUpTheTree) {
 }
 
 // Trigger contacts rest on this test of two shapes; touching counts.
-TEST(ShapeOverlap, TouchingOverlapsAndAGapDoesNot) {
+TEST(PhysicsShapeOverlap, TouchingOverlapsAndAGapDoesNot) {
     using eng::ColliderShape;
     const auto sphere = [](float r) {
         eng::ShapeDims d;
@@ -103,16 +106,18 @@ TEST(ShapeOverlap, TouchingOverlapsAndAGapDoesNot) {
         {"spheres apart", sphere(0.5f), at({0.f, 0.f, 0.f}), sphere(0.5f), at({1.01f, 0.f, 0.f}), false},
         {"sphere off a box corner", box(glm::vec3(0.5f)), at({}), sphere(0.4f), at({diag, diag, 0.f}), false},
         {"sphere on a box corner", box(glm::vec3(0.5f)), at({}), sphere(0.45f), at({diag, diag, 0.f}), true},
-        {"capsule beside a box", box(glm::vec3(0.5f)), at({}), capsule(0.2f, 1.f, 1), at({0.71f, 0.f, 0.f}), false},
-        {"capsule end on a box", box(glm::vec3(0.5f)), at({}), capsule(0.2f, 1.f, 1), at({0.f, 1.69f, 0.f}), true},
+        {"capsule beside a box", box(glm::vec3(0.5f)), at({}), capsule(0.2f, 1.f, 1), at({0.71f, 0.f, 0.f}),
+         false},
+        {"capsule end on a box", box(glm::vec3(0.5f)), at({}), capsule(0.2f, 1.f, 1), at({0.f, 1.69f, 0.f}),
+         true},
         {"capsule across a turned box edge", box(glm::vec3(0.5f)), at({}, {0.f, 45.f, 0.f}),
          capsule(0.1f, 2.f, 1), at({0.8f, 0.f, 0.f}), true},
         {"capsule past a turned box edge", box(glm::vec3(0.5f)), at({}, {0.f, 45.f, 0.f}),
          capsule(0.1f, 2.f, 1), at({0.82f, 0.f, 0.f}), false},
-        {"crossed capsules touching", capsule(0.25f, 1.f, 0), at({}), capsule(0.25f, 1.f, 2), at({0.f, 0.5f, 0.f}),
-         true},
-        {"crossed capsules apart", capsule(0.25f, 1.f, 0), at({}), capsule(0.25f, 1.f, 2), at({0.f, 0.51f, 0.f}),
-         false},
+        {"crossed capsules touching", capsule(0.25f, 1.f, 0), at({}), capsule(0.25f, 1.f, 2),
+         at({0.f, 0.5f, 0.f}), true},
+        {"crossed capsules apart", capsule(0.25f, 1.f, 0), at({}), capsule(0.25f, 1.f, 2),
+         at({0.f, 0.51f, 0.f}), false},
         {"boxes face to face", box(glm::vec3(0.5f)), at({}), box(glm::vec3(0.5f)), at({1.f, 0.f, 0.f}), true},
         {"turned box near a face", box(glm::vec3(0.5f)), at({}), box(glm::vec3(0.5f)),
          at({1.2f, 0.f, 0.f}, {0.f, 45.f, 0.f}), true},

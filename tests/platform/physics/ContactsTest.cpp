@@ -10,6 +10,9 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
+using physics_test::ContactProbe;
+using physics_test::PhysicsTest;
+
 namespace {
 
 std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -22,9 +25,9 @@ std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const
 // A ball on a rigid body crossing a 1 m trigger box at 0.1 m per step: after step k its centre is at
 // -1.52 + 0.1 k, so its 0.25 radius first reaches the box (x >= -0.75) after step 8 and last touches it
 // (x <= 0.75) after step 22.
-class Crossing : public PhysicsTest {
+class PhysicsCrossing : public PhysicsTest {
 protected:
-    Crossing() {
+    PhysicsCrossing() {
         zone.isTrigger = true;
         ballBody.setVelocity({5.f, 0.f, 0.f});
         probe(zone);
@@ -35,7 +38,7 @@ protected:
     eng::Rigidbody& ballBody = body(ball, false);
 };
 
-TEST_F(Crossing, EnterAndExitFallOnTheExactStep) {
+TEST_F(PhysicsCrossing, EnterAndExitFallOnTheExactStep) {
     steps(24);
     const auto zoneLines = withPrefix(contacts, "Zone");
     ASSERT_EQ(zoneLines.size(), 16u);
@@ -52,16 +55,19 @@ TEST_F(Crossing, EnterAndExitFallOnTheExactStep) {
 TEST_F(PhysicsTest, EveryShapePairEntersAndExitsOnTheExactStep) {
     using Make = std::function<eng::Collider&(eng::GameObject&)>;
     const std::pair<const char*, Make> shapes[] = {
-        {"sphere", [](eng::GameObject& o) -> eng::Collider& {
+        {"sphere",
+         [](eng::GameObject& o) -> eng::Collider& {
              auto& c = o.addComponent<eng::SphereCollider>();
              c.radius = 0.25f;
              return c;
          }},
-        {"box", [](eng::GameObject& o) -> eng::Collider& {
+        {"box",
+         [](eng::GameObject& o) -> eng::Collider& {
              o.addComponent<eng::BoxCollider>().size = glm::vec3(0.5f);
              return *o.getComponent<eng::BoxCollider>();
          }},
-        {"capsule", [](eng::GameObject& o) -> eng::Collider& {
+        {"capsule",
+         [](eng::GameObject& o) -> eng::Collider& {
              auto& c = o.addComponent<eng::CapsuleCollider>();
              c.radius = 0.25f;
              c.height = 1.2f;
@@ -97,7 +103,7 @@ TEST_F(PhysicsTest, EveryShapePairEntersAndExitsOnTheExactStep) {
     }
 }
 
-TEST_F(Crossing, ATeleportedBodyEntersOnTheNextStep) {
+TEST_F(PhysicsCrossing, ATeleportedBodyEntersOnTheNextStep) {
     steps(2);
     ball.transform().setPosition({0.f, 0.f, 0.f});
     steps(1);
@@ -108,7 +114,7 @@ TEST_F(Crossing, ATeleportedBodyEntersOnTheNextStep) {
     EXPECT_THAT(contacts, ElementsAre("Zone trigger.exit Ball @4", "Ball trigger.exit Zone @4"));
 }
 
-TEST_F(Crossing, DisablingRaisesNoExitAndEnablingInsideRaisesANewEnter) {
+TEST_F(PhysicsCrossing, DisablingRaisesNoExitAndEnablingInsideRaisesANewEnter) {
     ball.transform().setPosition({0.f, 0.f, 0.f});
     ballBody.setVelocity(glm::vec3(0.f));
     struct Case {
@@ -135,7 +141,7 @@ TEST_F(Crossing, DisablingRaisesNoExitAndEnablingInsideRaisesANewEnter) {
     }
 }
 
-TEST_F(Crossing, TheRigidBodysObjectHearsItsChildsContacts) {
+TEST_F(PhysicsCrossing, TheRigidBodysObjectHearsItsChildsContacts) {
     ball.gameObject().setActive(false);
     // This body is on a parent; its collider on a child object.
     auto& carrier = object("Carrier", {-1.52f, 3.f, 0.f});
@@ -165,9 +171,9 @@ TEST_F(PhysicsTest, TriggersNeedARigidBodyOnOneSide) {
 
 // ---------------------------------------------------------------- collisions
 
-class Landing : public PhysicsTest {
+class PhysicsLanding : public PhysicsTest {
 protected:
-    Landing() {
+    PhysicsLanding() {
         probe(floor);
         probe(crate);
     }
@@ -185,7 +191,7 @@ protected:
     }
 };
 
-TEST_F(Landing, ACollisionIsReportedOnBothSidesWithTheOtherCollider) {
+TEST_F(PhysicsLanding, ACollisionIsReportedOnBothSidesWithTheOtherCollider) {
     steps(60);
     const int landed = firstStepWith("Crate collision.enter Floor");
     ASSERT_GT(landed, 0);
@@ -204,7 +210,7 @@ TEST_F(Landing, ACollisionIsReportedOnBothSidesWithTheOtherCollider) {
     EXPECT_THAT(contacts, ElementsAre("Floor collision.exit Crate @61", "Crate collision.exit Floor @61"));
 }
 
-TEST_F(Landing, EnterCarriesTheImpactVelocityAndContactPoints) {
+TEST_F(PhysicsLanding, EnterCarriesTheImpactVelocityAndContactPoints) {
     crateBody.setVelocity({0.f, -3.f, 0.f});
     steps(40);
     const eng::Collision& c = crate.getComponent<ContactProbe>()->lastCollision;
@@ -222,9 +228,12 @@ TEST_F(Landing, EnterCarriesTheImpactVelocityAndContactPoints) {
     EXPECT_EQ(floor.getComponent<ContactProbe>()->enterCollision.relativeVelocity, -atEnter.relativeVelocity);
 }
 
-TEST_F(Landing, IgnoredLayersAndPairsPassThrough) {
+TEST_F(PhysicsLanding, IgnoredLayersAndPairsPassThrough) {
     physics.ignoreLayerCollision(8, 9);
     EXPECT_TRUE(physics.getIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(physics.getIgnoreLayerCollision(8, 8));
+    physics.ignoreLayerCollision(8, 32);
+    EXPECT_TRUE(log.containsPart("ignoreLayerCollision takes layers 0 to 31"));
     steps(60);
     EXPECT_LT(crate.transform().position().y, -1.f);
     EXPECT_THAT(contacts, IsEmpty());
@@ -246,7 +255,7 @@ TEST_F(Landing, IgnoredLayersAndPairsPassThrough) {
     EXPECT_GT(firstStepWith("Crate collision.enter Floor"), 120);
 }
 
-TEST_F(Landing, IgnoredLayersSkipTriggersToo) {
+TEST_F(PhysicsLanding, IgnoredLayersSkipTriggersToo) {
     box("Zone", {0.f, 1.f, 0.f}, glm::vec3(2.f), 9).isTrigger = true;
     physics.ignoreLayerCollision(8, 9);
     steps(10);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace physics_test {
+
 // Writes every contact hook it receives as "<own object> <hook> <other object> @<physics step>".
 class ContactProbe : public eng::Component {
     ENG_CLASS(ContactProbe, eng::Component)
@@ -56,7 +58,8 @@ protected:
         o.setLayer(layer);
         return o;
     }
-    eng::BoxCollider& box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1.f), int layer = 0) {
+    eng::BoxCollider& box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1.f),
+                          int layer = 0) {
         auto& c = object(name, pos, layer).addComponent<eng::BoxCollider>();
         c.size = size;
         return c;
@@ -80,3 +83,5 @@ protected:
     // Runs whole physics steps.
     void steps(int n) { world.stepFrames(n); }
 };
+
+} // namespace physics_test

@@ -8,6 +8,9 @@ using eng::QueryTriggers;
 using eng::RaycastHit;
 using testing::ElementsAre;
 
+using physics_test::ContactProbe;
+using physics_test::PhysicsTest;
+
 namespace {
 
 std::vector<std::string> namesOf(const std::vector<RaycastHit>& hits) {
@@ -31,9 +34,9 @@ constexpr glm::vec3 kForward{0.f, 0.f, 1.f};
 // ---------------------------------------------------------------- casts from inside a collider
 
 // The player: a capsule on a rigid body, with the camera inside it, and a wall ahead.
-class InsidePlayer : public PhysicsTest {
+class PhysicsInsidePlayer : public PhysicsTest {
 protected:
-    InsidePlayer() {
+    PhysicsInsidePlayer() {
         auto& cap = object("Player", {0.f, 1.f, 0.f}).addComponent<eng::CapsuleCollider>();
         cap.radius = 0.5f;
         cap.height = 2.f;
@@ -43,7 +46,7 @@ protected:
     glm::vec3 eye{0.f, 1.6f, 0.f};
 };
 
-TEST_F(InsidePlayer, RayFromInsideTheCapsuleHitsWhatIsAhead) {
+TEST_F(PhysicsInsidePlayer, RayFromInsideTheCapsuleHitsWhatIsAhead) {
     RaycastHit hit;
     ASSERT_TRUE(physics.raycast(eye, kForward, 100.f, hit));
     EXPECT_EQ(hit.collider->name(), "Wall");
@@ -54,7 +57,7 @@ TEST_F(InsidePlayer, RayFromInsideTheCapsuleHitsWhatIsAhead) {
     EXPECT_EQ(hit.transform, &hit.collider->transform());
 }
 
-TEST_F(InsidePlayer, EveryCastFormPassesTheColliderHoldingItsOrigin) {
+TEST_F(PhysicsInsidePlayer, EveryCastFormPassesTheColliderHoldingItsOrigin) {
     EXPECT_THAT(namesOf(physics.raycastAll(eye, kForward, 100.f)), ElementsAre("Wall"));
     RaycastHit hit;
     ASSERT_TRUE(physics.sphereCast(eye, 0.2f, kForward, 100.f, hit));
@@ -67,7 +70,7 @@ TEST_F(InsidePlayer, EveryCastFormPassesTheColliderHoldingItsOrigin) {
     EXPECT_TRUE(physics.raycastAll(eye, -kForward, 100.f).empty());
 }
 
-TEST_F(InsidePlayer, RayFromOutsideHitsTheCapsule) {
+TEST_F(PhysicsInsidePlayer, RayFromOutsideHitsTheCapsule) {
     RaycastHit hit;
     ASSERT_TRUE(physics.raycast({0.f, 1.f, -5.f}, kForward, 100.f, hit));
     EXPECT_EQ(hit.collider->name(), "Player");
@@ -78,30 +81,26 @@ TEST_F(InsidePlayer, RayFromOutsideHitsTheCapsule) {
 
 // ---------------------------------------------------------------- masks and the trigger policy
 
-class Corridor : public PhysicsTest {
+class PhysicsCorridor : public PhysicsTest {
 protected:
-    Corridor() {
+    PhysicsCorridor() {
         box("Near", {0.f, 0.f, 3.f}, glm::vec3(1.f), 8);
         box("Far", {0.f, 0.f, 6.f}, glm::vec3(1.f), 0);
         box("Zone", {0.f, 0.f, 1.5f}, glm::vec3(1.f), 0).isTrigger = true;
     }
 };
 
-TEST_F(Corridor, MaskSkipsLayers) {
+TEST_F(PhysicsCorridor, MaskSkipsLayers) {
     struct Case {
         int mask;
         QueryTriggers triggers;
         const char* expected; // nullptr: no hit
     };
     const Case cases[] = {
-        {-1, QueryTriggers::Collide, "Zone"},
-        {-1, QueryTriggers::Ignore, "Near"},
-        {~(1 << 8), QueryTriggers::Ignore, "Far"},
-        {1 << 8, QueryTriggers::Collide, "Near"},
-        {1 << 0, QueryTriggers::Collide, "Zone"},
-        {1 << 0, QueryTriggers::Ignore, "Far"},
-        {1 << 5, QueryTriggers::Collide, nullptr},
-        {0, QueryTriggers::Collide, nullptr},
+        {-1, QueryTriggers::Collide, "Zone"},      {-1, QueryTriggers::Ignore, "Near"},
+        {~(1 << 8), QueryTriggers::Ignore, "Far"}, {1 << 8, QueryTriggers::Collide, "Near"},
+        {1 << 0, QueryTriggers::Collide, "Zone"},  {1 << 0, QueryTriggers::Ignore, "Far"},
+        {1 << 5, QueryTriggers::Collide, nullptr}, {0, QueryTriggers::Collide, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << c.mask << " triggers " << static_cast<int>(c.triggers));
@@ -112,24 +111,26 @@ TEST_F(Corridor, MaskSkipsLayers) {
             EXPECT_EQ(hit.collider->name(), c.expected);
         }
         RaycastHit swept;
-        ASSERT_EQ(physics.sphereCast({0.f, 0.f, -2.f}, 0.1f, kForward, 100.f, swept, c.mask, c.triggers), got);
+        ASSERT_EQ(physics.sphereCast({0.f, 0.f, -2.f}, 0.1f, kForward, 100.f, swept, c.mask, c.triggers),
+                  got);
         if (got) {
             EXPECT_EQ(swept.collider->name(), c.expected);
         }
     }
 }
 
-TEST_F(Corridor, TriggersAreHitByDefaultAndSkippedOnRequest) {
+TEST_F(PhysicsCorridor, TriggersAreHitByDefaultAndSkippedOnRequest) {
     EXPECT_THAT(namesOf(physics.raycastAll({0.f, 0.f, -2.f}, kForward)), ElementsAre("Zone", "Near", "Far"));
-    EXPECT_THAT(namesOf(physics.raycastAll({0.f, 0.f, -2.f}, kForward, eng::kInfinity, -1, QueryTriggers::Ignore)),
-                ElementsAre("Near", "Far"));
+    EXPECT_THAT(
+        namesOf(physics.raycastAll({0.f, 0.f, -2.f}, kForward, eng::kInfinity, -1, QueryTriggers::Ignore)),
+        ElementsAre("Near", "Far"));
     EXPECT_THAT(namesOf(physics.overlapSphere({0.f, 0.f, 1.f}, 0.6f)), ElementsAre("Zone"));
     EXPECT_TRUE(physics.overlapSphere({0.f, 0.f, 1.f}, 0.6f, -1, QueryTriggers::Ignore).empty());
     EXPECT_TRUE(physics.linecast({0.f, 0.f, 0.f}, {0.f, 0.f, 2.f}));
     EXPECT_FALSE(physics.linecast({0.f, 0.f, 0.f}, {0.f, 0.f, 2.f}, -1, QueryTriggers::Ignore));
 }
 
-TEST_F(Corridor, ZeroDirectionAndEmptyLengthsHitNothing) {
+TEST_F(PhysicsCorridor, ZeroDirectionAndEmptyLengthsHitNothing) {
     RaycastHit hit;
     EXPECT_FALSE(physics.raycast({0.f, 0.f, 3.f}, glm::vec3(0.f), 100.f, hit));
     EXPECT_FALSE(physics.raycast({0.f, 0.f, -2.f}, kForward, 0.f));
@@ -139,14 +140,14 @@ TEST_F(Corridor, ZeroDirectionAndEmptyLengthsHitNothing) {
     EXPECT_FALSE(physics.linecast({0.f, 0.f, -2.f}, {0.f, 0.f, -2.f}));
 }
 
-TEST_F(Corridor, MaxDistanceLimitsTheRay) {
+TEST_F(PhysicsCorridor, MaxDistanceLimitsTheRay) {
     RaycastHit hit;
     EXPECT_FALSE(physics.raycast({0.f, 0.f, -2.f}, kForward, 3.4f, hit, -1, QueryTriggers::Ignore));
     EXPECT_TRUE(physics.raycast({0.f, 0.f, -2.f}, kForward, 4.6f, hit, -1, QueryTriggers::Ignore));
     EXPECT_THAT(namesOf(physics.raycastAll({0.f, 0.f, -2.f}, kForward, 5.f)), ElementsAre("Zone", "Near"));
 }
 
-TEST_F(Corridor, NonFiniteInputIsLoggedAndHitsNothing) {
+TEST_F(PhysicsCorridor, NonFiniteInputIsLoggedAndHitsNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(physics.raycast({nan, 0.f, 0.f}, kForward, 10.f));
     EXPECT_TRUE(physics.overlapSphere({0.f, 0.f, 3.f}, nan).empty());
@@ -262,7 +263,8 @@ TEST_F(PhysicsTest, PartsOfOneBodyAreReportedOneByOne) {
     auto& root = object("Crate", {0.f, 0.f, 0.f});
     auto& rb = root.addComponent<eng::Rigidbody>();
     rb.isKinematic = true;
-    object("Front", {0.f, 0.f, 4.f}, 2, &root).addComponent<eng::BoxCollider>();
+    auto& front = object("Front", {0.f, 0.f, 4.f}, 2, &root);
+    front.addComponent<eng::BoxCollider>();
     object("Back", {0.f, 0.f, 8.f}, 6, &root).addComponent<eng::BoxCollider>();
 
     RaycastHit hit;
@@ -278,10 +280,15 @@ TEST_F(PhysicsTest, PartsOfOneBodyAreReportedOneByOne) {
     EXPECT_EQ(hit.collider->name(), "Back");
     EXPECT_THAT(namesOf(physics.raycastAll({0.f, 0.f, 0.f}, kForward, 20.f)), ElementsAre("Front", "Back"));
     EXPECT_THAT(namesOf(physics.overlapSphere({0.f, 0.f, 6.f}, 2.f)), ElementsAre("Front", "Back"));
+
+    front.transform().setLocalPosition({0.f, 0.f, 6.f}); // a part moved against its body
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, 0.f}, kForward, 20.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Front");
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SphereCastPassesWhatItStartsIn) {
-    box("Close", {0.f, 0.f, 0.6f});        // overlaps a 0.3 sphere at the origin, not its centre
+    box("Close", {0.f, 0.f, 0.6f}); // overlaps a 0.3 sphere at the origin, not its centre
     box("Ahead", {0.f, 0.f, 4.f});
     RaycastHit hit;
     ASSERT_TRUE(physics.sphereCast({0.f, 0.f, 0.f}, 0.3f, kForward, 10.f, hit));
