@@ -99,7 +99,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool dying_ = false;      // destroy requested
+    bool dying_ = false;      // it or its object is to be destroyed
+    bool destroyQueued_ = false;
     bool freed_ = false;      // removed from the world's lists
 };
 

@@ -141,7 +141,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool survivesLoads_ = false;
-    bool dying_ = false;
+    bool dying_ = false;          // it or an ancestor is to be destroyed at the end of the frame
+    bool destroyQueued_ = false;  // destroy asked for this object itself
+    bool gone_ = false;           // its destroy steps ran; freed at the end of the flush
     bool watched_ = false;      // a subsystem wants to hear of transform changes
     bool inDirtyList_ = false;
     std::uint32_t scene_ = 0;

@@ -145,6 +145,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                                 ps.z != 0.f ? scale.z / ps.z : scale.z);
     }
     changed();
+    self->world().refreshDying(*self);
     self->world().refreshSubtree(*self);
 }
 

@@ -12,7 +12,11 @@ namespace eng {
 
 namespace {
 
-World* g_current = nullptr;
+// Live worlds, oldest first; the newest is current whatever order they end in.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr std::uint32_t kSurvivorScene = 1;
 const std::string kSurvivorSceneName = "DontDestroyOnLoad";
 const std::string kNoScene;
@@ -40,33 +44,40 @@ void Statics::resetAll() {
     }
 }
 
-World* World::current() { return g_current; }
+World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
 
 World::World()
     : store_(std::make_unique<KeyValueStore>()), random_(std::make_unique<Random>()),
       invoker_(std::make_unique<Invoker>(time_)), routines_(std::make_unique<RoutineScheduler>(time_)) {
-    previous_ = g_current;
-    g_current = this;
+    liveWorlds().push_back(this);
     Statics::resetAll();
 }
 
 World::~World() {
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_) {
-        if (o && !o->parent_) {
-            roots.push_back(o.get());
+    // Destroy steps may make objects (a lazily made manager): end those too, within reason.
+    for (int round = 0; !objects_.empty(); ++round) {
+        if (round == 100) {
+            logErrorF("World: destroy steps keep making objects; {} left without their destroy steps",
+                      objects_.size());
+            break;
         }
+        std::vector<GameObject*> roots;
+        for (auto& o : objects_) {
+            if (!o->parent_) {
+                roots.push_back(o.get());
+            }
+        }
+        for (GameObject* r : roots) {
+            destroy(*r);
+        }
+        flushDestroys();
     }
-    for (GameObject* r : roots) {
-        destroy(*r);
-    }
-    flushDestroys();
     systems_.clear();
     newSystems_.clear();
     systemIndex_.clear();
     routines_.reset();
     invoker_.reset();
-    g_current = previous_;
+    std::erase(liveWorlds(), this);
 }
 
 // ---------------------------------------------------------------- objects
@@ -79,6 +90,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     if (parent) {
         obj.parent_ = parent;
         obj.scene_ = parent->scene_;
+        obj.dying_ = parent->dying_; // made under an object on its way out: goes with it
         parent->children_.push_back(&obj);
     } else if (buildDepth_ > 0 && buildScene_ != 0) {
         obj.scene_ = buildScene_;
@@ -94,26 +106,32 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 }
 
 void World::destroy(GameObject& obj) {
-    if (obj.dying_) {
+    if (obj.destroyQueued_ || obj.gone_) {
         return;
     }
-    std::vector<GameObject*> subtree;
-    collectSubtree(obj, subtree);
-    for (GameObject* o : subtree) {
-        o->dying_ = true;
-        for (auto& c : o->components_) {
-            c->dying_ = true;
-        }
-    }
+    obj.destroyQueued_ = true;
+    refreshDying(obj);
     destroyQueue_.push_back(&obj);
 }
 
 void World::destroy(Component& c) {
-    if (c.dying_) {
+    if (c.destroyQueued_ || c.freed_) {
         return;
     }
+    c.destroyQueued_ = true;
     c.dying_ = true;
     componentDestroyQueue_.push_back(&c);
+}
+
+void World::refreshDying(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        o->dying_ = o->destroyQueued_ || (o->parent_ && o->parent_->dying_);
+        for (auto& c : o->components_) {
+            c->dying_ = c->destroyQueued_ || o->dying_;
+        }
+    }
 }
 
 void World::destroy(GameObject& obj, float delay) {
@@ -515,30 +533,64 @@ void World::flushDestroys() {
         }
         releaseComponents(freed);
         for (GameObject* o : gone) {
+            detachFromLiving(*o);
+        }
+        for (GameObject* o : gone) {
             o->kill();
         }
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
     }
 }
 
+// Links between what goes and what stays are cut before anything is freed: a child made or moved under a
+// dying object during its steps, or a dying child moved under a living one.
+void World::detachFromLiving(GameObject& o) {
+    if (o.parent_ && !o.parent_->gone_) {
+        std::erase(o.parent_->children_, &o);
+        o.parent_ = nullptr;
+    }
+    std::vector<GameObject*> orphans;
+    for (GameObject* ch : o.children_) {
+        if (!ch->gone_) {
+            orphans.push_back(ch);
+        }
+    }
+    for (GameObject* ch : orphans) {
+        std::erase(o.children_, ch);
+        ch->parent_ = nullptr;
+        destroy(*ch);
+    }
+}
+
 void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std::vector<GameObject*>& gone) {
+    if (root.gone_) {
+        return;
+    }
     std::vector<GameObject*> subtree;
     collectSubtree(root, subtree);
+    std::erase_if(subtree, [](const GameObject* o) { return o->gone_; });
     for (GameObject* o : subtree) {
+        o->gone_ = true;
+        o->dying_ = true;
         o->activeInHierarchy_ = false;
         for (auto& c : o->components_) {
-            if (c->live_) {
+            c->dying_ = true;
+            if (c->live_ && !c->freed_) {
                 c->live_ = false;
                 c->onDisable();
             }
         }
     }
     for (GameObject* o : subtree) {
-        for (auto& c : o->components_) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->freed_) {
+                continue; // destroyed on its own earlier, steps already run
+            }
             if (c->awoken_) {
                 c->onDestroy();
             }
-            freed.push_back(c.get());
+            freed.push_back(c);
         }
     }
     forEachSystem([&](Subsystem& s) {
@@ -546,10 +598,6 @@ void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std
             s.objectDestroyed(*o);
         }
     });
-    if (root.parent_) {
-        std::erase(root.parent_->children_, &root);
-        root.parent_ = nullptr;
-    }
     gone.insert(gone.end(), subtree.begin(), subtree.end());
 }
 
@@ -610,6 +658,13 @@ void World::unloadScene(std::string_view name) {
 void World::loadSceneNow(std::string_view name, LoadMode mode) {
     if (!hasScene(name)) {
         logErrorF("World: scene '{}' is not registered; load ignored", name);
+        return;
+    }
+    if (inFrame_) {
+        // Inside a frame the caller may be among the objects the load ends: wait for the end of the frame.
+        logWarningF("World: scene '{}' asked to load at once inside a frame; it loads at the end of the frame",
+                    name);
+        pendingLoads_.push_back({std::string(name), mode, false});
         return;
     }
     loadSceneInternal(std::string(name), mode);

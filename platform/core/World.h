@@ -202,6 +202,8 @@ private:
     std::uint32_t currentSceneId() const;
     void destroySubtree(GameObject& root, std::vector<Component*>& freed, std::vector<GameObject*>& gone);
     void releaseComponents(const std::vector<Component*>& freed);
+    void detachFromLiving(GameObject& o);
+    void refreshDying(GameObject& root);
     void destroySceneObjects(std::uint32_t sceneId, bool everyScene);
     void markMoved(GameObject& obj);
     static bool dispatchBefore(const Component* a, const Component* b);
@@ -254,7 +256,6 @@ private:
     std::vector<std::unique_ptr<Subsystem>> newSystems_; // made since the last adoption
     int systemPassDepth_ = 0;
 
-    World* previous_ = nullptr;
 };
 
 } // namespace eng

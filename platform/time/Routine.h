@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -77,11 +78,22 @@ inline detail::WaitAwaiter waitSeconds(double s) {
 inline detail::WaitAwaiter waitRealSeconds(double s) {
     return {{WaitRequest::Kind::RealSeconds, s, {}}};
 }
-inline detail::WaitAwaiter waitUntil(std::function<bool()> pred) {
-    return {{WaitRequest::Kind::Until, 0.0, std::move(pred)}};
+// g++ 12 destroys a temporary written inside a co_await operand twice. A condition that owns anything (a
+// handle, a string) must therefore be named in a local variable first; a temporary condition may only hold
+// references or plain values.
+template <class F> void checkConditionOperand() {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a wait condition that owns data in a local variable before co_await");
 }
-inline detail::WaitAwaiter waitWhile(std::function<bool()> pred) {
-    return waitUntil([p = std::move(pred)] { return !p(); });
+
+template <class F> detail::WaitAwaiter waitUntil(F&& pred) {
+    checkConditionOperand<F>();
+    return {{WaitRequest::Kind::Until, 0.0, std::function<bool()>(std::forward<F>(pred))}};
+}
+template <class F> detail::WaitAwaiter waitWhile(F&& pred) {
+    checkConditionOperand<F>();
+    std::function<bool()> p(std::forward<F>(pred));
+    return {{WaitRequest::Kind::Until, 0.0, [p = std::move(p)] { return !p(); }}};
 }
 
 // Names a started routine; 0 is "none".

@@ -36,7 +36,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     return h;
 }
 
-bool RoutineScheduler::ready(const Entry& e) const {
+bool RoutineScheduler::ready(Entry& e) {
     if (e.finished || e.running || time_.frameCount() <= e.frame) {
         return false;
     }
@@ -49,7 +49,18 @@ bool RoutineScheduler::ready(const Entry& e) const {
         return time_.unscaledTime() >= e.due;
     case WaitRequest::Kind::Until: {
         auto& until = e.handle.promise().wait.until;
-        return !until || until();
+        if (!until) {
+            return true;
+        }
+        // The condition may stop its own routine (hide the object): keep its frame alive until it returns.
+        e.running = true;
+        bool met = until();
+        e.running = false;
+        if (e.finished) {
+            finish(e);
+            return false;
+        }
+        return met;
     }
     }
     return true;

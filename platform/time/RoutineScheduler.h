@@ -44,7 +44,7 @@ private:
         bool finished = false;
     };
 
-    bool ready(const Entry& e) const;
+    bool ready(Entry& e);
     void resume(std::size_t index);
     void finish(Entry& e);
     void compact();

@@ -25,19 +25,39 @@ TEST_F(ReviewScheduling, AWaitConditionThatHidesItsObjectIsNotFreedWhileItRuns) 
     auto token = std::make_shared<int>(0);
     g_conditionToken = token;
     g_conditionFreedWhileRunning = false;
+    g_conditionRuns = 0;
     auto routine = [](Waiter& self, std::shared_ptr<int> tok) -> eng::Routine {
-        co_await eng::waitUntil([&self, tok = std::move(tok)] {
+        // Named first: an inline temporary here would meet the compiler fault of the next test.
+        auto giveUp = [&self, tok] {
             ++g_conditionRuns;
-            self.gameObject().setActive(false); // e.g. "give up and hide" on a time-out
-            g_conditionFreedWhileRunning = g_conditionToken.expired();
+            self.gameObject().setActive(false); // e.g. "time out and hide"
+            g_conditionFreedWhileRunning = g_conditionToken.use_count() <= 0;
             return false;
-        });
+        };
+        co_await eng::waitUntil(giveUp);
     };
     w.startRoutine(routine(w, std::move(token)));
     world.frame();
     ASSERT_EQ(g_conditionRuns, 1);
     EXPECT_FALSE(g_conditionFreedWhileRunning) << "the wait condition was destroyed while it was running";
     EXPECT_EQ(world.routines().count(), 0u);
+}
+
+// A named wait condition that holds a handle by value releases it once (temporaries that own data are refused
+// at compile time, as g++ 12 destroys those twice).
+TEST_F(ReviewScheduling, ANamedWaitConditionHoldingAHandleReleasesItOnce) {
+    auto& w = world.createObject("W").addComponent<Waiter>();
+    eng::Ref<Waiter> held(&w);
+    world.frame(); // the start queue lets go of its handle
+    const std::uint32_t before = held.anchor()->refs;
+    auto routine = [](Waiter& self) -> eng::Routine {
+        auto alive = [r = eng::Ref<Waiter>(&self)] { return r.alive(); };
+        co_await eng::waitUntil(alive);
+    };
+    w.startRoutine(routine(w));
+    world.frame();
+    ASSERT_EQ(world.routines().count(), 0u);
+    EXPECT_EQ(held.anchor()->refs, before) << "a handle captured by the wait condition was released twice";
 }
 
 TEST_F(ReviewScheduling, CurrentWorldIsALiveWorldWhateverOrderWorldsEndIn) {
