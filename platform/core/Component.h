@@ -19,6 +19,7 @@ struct Collision;
 // Override hooks as public or protected members.
 class Component : public Object {
 public:
+    using SelfClass = Component;
     static const ClassInfo& staticClass();
     virtual const ClassInfo& getClass() const { return staticClass(); }
     virtual std::unique_ptr<Component> cloneComponent() const { return nullptr; }

@@ -64,6 +64,7 @@ template <class Self, class Base> const ClassInfo& ClassInfo::make(const char* n
 #define ENG_CLASS(Self, Base)                                                                                 \
 public:                                                                                                       \
     using Super = Base;                                                                                       \
+    using SelfClass = Self;                                                                                   \
     static const ::eng::ClassInfo& staticClass() {                                                            \
         static const ::eng::ClassInfo& info = ::eng::ClassInfo::make<Self, Base>(#Self);                      \
         return info;                                                                                          \

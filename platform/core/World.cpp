@@ -536,6 +536,9 @@ void World::flushDestroys() {
             detachFromLiving(*o);
         }
         for (GameObject* o : gone) {
+            if (o->watched_) {
+                --watchedCount_;
+            }
             o->kill();
         }
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed(); });
@@ -615,8 +618,17 @@ void World::releaseComponents(const std::vector<Component*>& freed) {
         std::erase_if(list.items, isFreed);
         std::erase_if(list.pending, isFreed);
     }
-    for (auto& reg : registry_) {
-        std::erase_if(reg, isFreed);
+    // Only the registries of the freed components' classes and bases are touched.
+    std::vector<std::uint32_t> classes;
+    for (Component* c : freed) {
+        for (const ClassInfo* k : c->getClass().lineage()) {
+            classes.push_back(k->id());
+        }
+    }
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (std::uint32_t id : classes) {
+        std::erase_if(registry_[id], isFreed);
     }
     // Components destroyed on their own leave their object's list now; the rest go with their object.
     for (Component* c : freed) {
@@ -781,6 +793,9 @@ void World::adoptNewSystems() {
 }
 
 void World::watchTransform(GameObject& obj) {
+    if (obj.watched_) {
+        return;
+    }
     obj.watched_ = true;
     ++watchedCount_;
 }
@@ -789,13 +804,17 @@ void World::markMoved(GameObject& obj) {
     if (watchedCount_ == 0) {
         return;
     }
-    std::vector<GameObject*> subtree;
-    collectSubtree(obj, subtree);
-    for (GameObject* o : subtree) {
-        if (o->watched_ && !o->inDirtyList_) {
-            o->inDirtyList_ = true;
-            moved_.push_back(Ref<GameObject>(o));
-        }
+    markMovedTree(obj);
+}
+
+// A walk without allocation: transform writes are frequent.
+void World::markMovedTree(GameObject& obj) {
+    if (obj.watched_ && !obj.inDirtyList_) {
+        obj.inDirtyList_ = true;
+        moved_.push_back(Ref<GameObject>(&obj));
+    }
+    for (GameObject* c : obj.children_) {
+        markMovedTree(*c);
     }
 }
 

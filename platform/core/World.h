@@ -64,6 +64,7 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType() const {
+        static_assert(std::is_same_v<typename T::SelfClass, T>, "type look-ups need ENG_CLASS in the class itself");
         for (Component* c : registry(T::staticClass())) {
             if (c->owner_->activeInHierarchy_ && !c->dying_) {
                 return static_cast<T*>(c);
@@ -72,6 +73,7 @@ public:
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(Include inc = Include::ActiveOnly) const {
+        static_assert(std::is_same_v<typename T::SelfClass, T>, "type look-ups need ENG_CLASS in the class itself");
         std::vector<T*> out;
         for (Component* c : registry(T::staticClass())) {
             if ((inc == Include::Inactive || c->owner_->activeInHierarchy_) && !c->dying_) {
@@ -206,6 +208,7 @@ private:
     void refreshDying(GameObject& root);
     void destroySceneObjects(std::uint32_t sceneId, bool everyScene);
     void markMoved(GameObject& obj);
+    void markMovedTree(GameObject& obj);
     static bool dispatchBefore(const Component* a, const Component* b);
     // Calls fn on every live component, objects in creation order; safe against objects made meanwhile.
     template <class F> void forEachLive(F&& fn) {

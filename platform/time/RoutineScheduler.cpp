@@ -28,6 +28,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     e->name = std::string(name);
     e->handle = routine.release();
     RoutineHandle h{e->id};
+    ++perOwner_[&owner];
     entries_.push_back(std::move(e));
     ++passDepth_;
     resume(entries_.size() - 1);
@@ -87,7 +88,13 @@ void RoutineScheduler::resume(std::size_t index) {
 }
 
 void RoutineScheduler::finish(Entry& e) {
-    e.finished = true;
+    if (!e.finished) {
+        e.finished = true;
+        auto it = perOwner_.find(e.owner);
+        if (it != perOwner_.end() && --it->second == 0) {
+            perOwner_.erase(it);
+        }
+    }
     if (!e.running && e.handle) {
         e.handle.destroy();
         e.handle = {};
@@ -104,6 +111,9 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stop(const Component& owner, std::string_view name) {
+    if (!perOwner_.contains(&owner)) {
+        return;
+    }
     for (auto& e : entries_) {
         if (e->owner == &owner && e->name == name && !e->finished) {
             finish(*e);
@@ -113,6 +123,10 @@ void RoutineScheduler::stop(const Component& owner, std::string_view name) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    // Hides and destroys call this for every component: most have no routine.
+    if (!perOwner_.contains(&owner)) {
+        return;
+    }
     for (auto& e : entries_) {
         if (e->owner == &owner && !e->finished) {
             finish(*e);

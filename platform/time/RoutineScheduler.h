@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -51,6 +52,7 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Component*, std::size_t> perOwner_; // unfinished routines by owner
     std::uint64_t nextId_ = 1;
     int passDepth_ = 0;
 };

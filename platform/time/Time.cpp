@@ -1,5 +1,9 @@
 #include "platform/time/Time.h"
 
+#include "platform/log/Log.h"
+
+#include <cmath>
+
 namespace eng {
 
 void Time::beginFrame(float realDelta) {
@@ -16,6 +20,23 @@ void Time::beginFrame(float realDelta) {
 void Time::beginFixedStep(double fixedTime) {
     fixedTime_ = fixedTime;
     inFixedStep_ = true;
+}
+
+void Time::setTimeScale(float s) {
+    if (!std::isfinite(s) || s < 0.f) {
+        logWarningF("Time: time scale {} refused; kept {}", s, timeScale_);
+        return;
+    }
+    timeScale_ = s;
+}
+
+void Time::setFixedDeltaTime(float s) {
+    // Below 0.1 ms a frame would run thousands of fixed steps.
+    if (!std::isfinite(s) || s < 0.0001f) {
+        logWarningF("Time: fixed step {} refused; kept {}", s, fixedDeltaTime_);
+        return;
+    }
+    fixedDeltaTime_ = s;
 }
 
 std::chrono::system_clock::time_point Time::utcNow() const {

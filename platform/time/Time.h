@@ -22,9 +22,9 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
 
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+    void setTimeScale(float s);
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void setFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0.f ? s : fixedDeltaTime_; }
+    void setFixedDeltaTime(float s);
     bool inFixedStep() const { return inFixedStep_; }
 
     // Audio clock: seconds of audio played; stops moving while stalled.
