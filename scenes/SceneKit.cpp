@@ -16,7 +16,8 @@ eng::GameObject& place(eng::World& w, eng::GameObject* parent, const std::string
     return obj;
 }
 
-eng::GameObject& placeHidden(eng::World& w, eng::GameObject* parent, const std::string& name, glm::vec3 local) {
+eng::GameObject& placeHidden(eng::World& w, eng::GameObject* parent, const std::string& name,
+                             glm::vec3 local) {
     eng::GameObject& obj = place(w, parent, name, local);
     obj.setActive(false);
     return obj;
@@ -56,7 +57,8 @@ eng::Text& label(eng::World& w, eng::GameObject& parent, const std::string& name
     return t;
 }
 
-eng::Image& image(eng::World& w, eng::GameObject& parent, const std::string& name, const std::string& sprite) {
+eng::Image& image(eng::World& w, eng::GameObject& parent, const std::string& name,
+                  const std::string& sprite) {
     auto& i = w.createObject(name, &parent).addComponent<eng::Image>();
     i.sprite = sprite;
     return i;

@@ -40,7 +40,8 @@ eng::BoxCollider& triggerBox(eng::World& w, eng::GameObject& parent, const std::
 eng::Camera& camera(eng::World& w, eng::GameObject* parent, const std::string& name, glm::vec3 local = {});
 
 eng::Canvas& canvas(eng::World& w, const std::string& name, int sortOrder);
-eng::Text& label(eng::World& w, eng::GameObject& parent, const std::string& name, const std::string& text = "");
+eng::Text& label(eng::World& w, eng::GameObject& parent, const std::string& name,
+                 const std::string& text = "");
 eng::Image& image(eng::World& w, eng::GameObject& parent, const std::string& name,
                   const std::string& sprite = "");
 eng::Button& button(eng::World& w, eng::GameObject& parent, const std::string& name);

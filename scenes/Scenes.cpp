@@ -2,11 +2,15 @@
 
 #include "platform/core/World.h"
 #include "scenes/DemoScene.h"
+#include "scenes/EnvironmentScenes.h"
+#include "scenes/GameplayScene.h"
 
 namespace scenes {
 
 void registerBuildScenes(eng::World& world) {
+    world.registerScene(kGameplayScene, buildGameplayScene);
     world.registerScene(kDemoScene, buildDemoScene);
+    registerEnvironmentScenes(world);
 }
 
 } // namespace scenes

@@ -11,8 +11,14 @@ ShapeDims BoxCollider::scaledDims() const {
     return d;
 }
 
-bool BoxCollider::hasNegativeSize() const {
-    return size.x < 0.f || size.y < 0.f || size.z < 0.f;
+std::string BoxCollider::dataProblem() const {
+    if (!allFinite(size)) {
+        return "has a size that is not a number";
+    }
+    if (size.x < 0.f || size.y < 0.f || size.z < 0.f) {
+        return "has a negative size; using its absolute value";
+    }
+    return {};
 }
 
 } // namespace eng

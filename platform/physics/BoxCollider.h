@@ -16,7 +16,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Box; }
     ShapeDims scaledDims() const override;
-    bool hasNegativeSize() const override;
+    std::string dataProblem() const override;
 };
 
 } // namespace eng

@@ -18,4 +18,19 @@ ShapeDims CapsuleCollider::scaledDims() const {
     return d;
 }
 
+std::string CapsuleCollider::dataProblem() const {
+    if (!std::isfinite(radius) || !std::isfinite(height)) {
+        return "has a radius or height that is not a number";
+    }
+    std::string problem;
+    if (radius < 0.f || height < 0.f) {
+        problem = "has a negative size; using its absolute value";
+    }
+    if (direction < 0 || direction > 2) {
+        problem += (problem.empty() ? "has direction " : "; direction ") + std::to_string(direction) +
+                   " outside 0..2; using " + std::to_string(direction < 0 ? 0 : 2);
+    }
+    return problem;
+}
+
 } // namespace eng

@@ -28,7 +28,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
     ShapeDims scaledDims() const override;
-    bool hasNegativeSize() const override { return radius < 0.f || height < 0.f; }
+    std::string dataProblem() const override;
 };
 
 } // namespace eng

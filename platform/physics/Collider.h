@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <string>
+
 namespace eng {
 
 class Rigidbody;
@@ -34,8 +36,10 @@ public:
     virtual ColliderShape shape() const = 0;
     // The shape after the object's scale, with sizes made non-negative.
     virtual ShapeDims scaledDims() const = 0;
-    // True when a field holds a negative size (the shape uses its absolute value).
-    virtual bool hasNegativeSize() const = 0;
+    // What is wrong with the fields, for the log (empty when nothing is): negative sizes (used as their
+    // absolute value), an axis out of range (the nearest is used), sizes that are not numbers (the collider
+    // is left out of the physics world until they are).
+    virtual std::string dataProblem() const = 0;
 
     // World-space box around the shape, from the object's transform now.
     Bounds bounds() const;

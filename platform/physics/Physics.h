@@ -28,6 +28,13 @@ constexpr int kAllLayers = -1;
 
 // The physics world over Bullet: colliders, rigid bodies, layers, queries and contact events.
 // Reached as world.system<Physics>(). Steps in the world's fixed step; fixed-step hooks run before it.
+//
+// Contacts are judged on the poses each step ends with and raised at the end of that step: enter, stay each
+// step, exit. A trigger reacts to colliders when either side has a rigid body (kinematic counts); solid
+// colliders touch when one side has a non-kinematic body. Hooks reach every component on the collider's
+// object and on its rigid body's object, enabled or not. Disabling a collider, hiding or destroying its
+// object drops its contacts without an exit; showing it again where it touches raises a new enter. Exits are
+// raised before enters.
 class Physics : public Subsystem {
 public:
     explicit Physics(World& world);
@@ -37,8 +44,10 @@ public:
 
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
-    // --- queries. `mask` is a bit per layer (-1: every layer). A collider holding the query's origin is
-    // never reported; a zero direction hits nothing.
+    // --- queries. `mask` is a bit per layer (-1: every layer); triggers are hit unless told to ignore them.
+    // A cast never reports a collider holding its origin (a sphere cast: one its sphere overlaps at the
+    // start); a zero direction, or a length of zero or less, hits nothing. An endless cast stops past the far
+    // side of the world.
     bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  int mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity, int mask = kAllLayers,
@@ -53,7 +62,7 @@ public:
                   QueryTriggers triggers = QueryTriggers::Collide);
     bool linecast(glm::vec3 start, glm::vec3 end, int mask = kAllLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
-    // Colliders touching the sphere, in creation order.
+    // Colliders touching the sphere (holding its centre included), in creation order.
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, int mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
     bool checkSphere(glm::vec3 center, float radius, int mask = kAllLayers,

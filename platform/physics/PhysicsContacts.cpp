@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace eng {
 
@@ -13,15 +12,9 @@ namespace {
 // Resting bodies hover within a hair of what they lie on; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 
-enum class Phase : unsigned char { Enter, Stay, Exit };
-
-struct ContactEvent {
-    bool trigger = false;
-    Phase phase = Phase::Enter;
-    const ContactRecord* record = nullptr;
-    Ref<Collider> a;
-    Ref<Collider> b;
-};
+bool physicsComponent(const Component& c) {
+    return dynamic_cast<const Collider*>(&c) || dynamic_cast<const Rigidbody*>(&c);
+}
 
 // The components that hear a collider's contacts: those on its object and on its rigid body's object, but for
 // the physics components themselves (they have no contact hooks).
@@ -30,8 +23,7 @@ void receiversOf(const Physics::Impl& impl, int slot, std::vector<Ref<Component>
     const ColliderEntry& e = impl.colliders[static_cast<std::size_t>(slot)];
     const auto add = [&out](const GameObject& o) {
         for (const auto& c : o.components()) {
-            if (!dynamic_cast<const Collider*>(c.get()) && !dynamic_cast<const Rigidbody*>(c.get()) &&
-                !c->destroyed()) {
+            if (!physicsComponent(*c)) {
                 out.emplace_back(c.get());
             }
         }
@@ -66,15 +58,24 @@ void Physics::Impl::findContacts() {
     }
     std::vector<ContactRecord> triggers;
     std::vector<ContactRecord> collisions;
+    contactPoints.clear();
     findTriggerContacts(triggers);
-    findCollisionContacts(collisions);
-    dispatchContacts(std::move(triggers), std::move(collisions));
+    findCollisionContacts(collisions, contactPoints);
+    sortContacts(triggers);
+    sortContacts(collisions);
+
+    events.clear();
+    diffContacts(true, triggerContacts, triggers);
+    diffContacts(false, collisionContacts, collisions);
+    triggerContacts = std::move(triggers);
+    collisionContacts = std::move(collisions);
+    dispatchContacts();
 }
 
 // Every broadphase pair with a trigger is tested exactly, part by part, on the poses the step ended with.
 void Physics::Impl::findTriggerContacts(std::vector<ContactRecord>& out) {
+    // Each pair of objects is listed once, so each pair of colliders is met once.
     btBroadphasePairArray& pairs = dyn.getPairCache()->getOverlappingPairArray();
-    std::unordered_set<PairKey> seen;
     for (int i = 0; i < pairs.size(); ++i) {
         const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
@@ -85,18 +86,24 @@ void Physics::Impl::findTriggerContacts(std::vector<ContactRecord>& out) {
             for (int b : collidersOf(o1)) {
                 const ColliderEntry& ea = colliders[static_cast<std::size_t>(a)];
                 const ColliderEntry& eb = colliders[static_cast<std::size_t>(b)];
-                if (!pairAllowed(a, b) || !shape::overlap(ea.dims, ea.pose, eb.dims, eb.pose) ||
-                    !seen.insert(pairKey(a, b)).second) {
+                if (!pairAllowed(a, b) || !shape::overlap(ea.dims, ea.pose, eb.dims, eb.pose)) {
                     continue;
                 }
                 const bool keep = !(keyOf(b) < keyOf(a));
-                out.push_back({keep ? a : b, keep ? b : a, {}});
+                out.push_back({keep ? a : b, keep ? b : a, 0, 0});
             }
         }
     }
 }
 
-void Physics::Impl::findCollisionContacts(std::vector<ContactRecord>& out) {
+// Solid pairs from Bullet's manifolds, with their points; one record per pair of colliders.
+void Physics::Impl::findCollisionContacts(std::vector<ContactRecord>& out, std::vector<RawContact>& points) {
+    struct Pending {
+        int a;
+        int b;
+        std::vector<RawContact> points;
+    };
+    std::vector<Pending> pending;
     std::unordered_map<PairKey, std::size_t> index;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -113,27 +120,58 @@ void Physics::Impl::findCollisionContacts(std::vector<ContactRecord>& out) {
             if (s0 < 0 || s1 < 0 || !pairAllowed(s0, s1)) {
                 continue;
             }
-            auto [it, fresh] = index.try_emplace(pairKey(s0, s1), out.size());
+            auto [it, fresh] = index.try_emplace(pairKey(s0, s1), pending.size());
             if (fresh) {
                 const bool keep = !(keyOf(s1) < keyOf(s0));
-                out.push_back({keep ? s0 : s1, keep ? s1 : s0, {}});
+                pending.push_back({keep ? s0 : s1, keep ? s1 : s0, {}});
             }
-            ContactRecord& rec = out[it->second];
-            const bool fromA = rec.a == s0; // Bullet's normal points from body 1 to body 0
-            ContactPoint cp;
-            cp.point = (bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f;
-            cp.normal = bt::vec(pt.m_normalWorldOnB) * (fromA ? 1.f : -1.f);
-            cp.separation = pt.getDistance();
-            cp.thisCollider = colliders[static_cast<std::size_t>(rec.a)].ref;
-            cp.otherCollider = colliders[static_cast<std::size_t>(rec.b)].ref;
-            rec.points.push_back(cp);
+            Pending& rec = pending[it->second];
+            const float towardsA = rec.a == s0 ? 1.f : -1.f; // Bullet's normal points from body 1 to body 0
+            rec.points.push_back(
+                {(bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f,
+                 bt::vec(pt.m_normalWorldOnB) * towardsA, pt.getDistance()});
+        }
+    }
+    for (const Pending& p : pending) {
+        out.push_back({p.a, p.b, static_cast<std::uint32_t>(points.size()),
+                       static_cast<std::uint32_t>(p.points.size())});
+        points.insert(points.end(), p.points.begin(), p.points.end());
+    }
+}
+
+void Physics::Impl::sortContacts(std::vector<ContactRecord>& records) const {
+    std::sort(records.begin(), records.end(), [this](const ContactRecord& x, const ContactRecord& y) {
+        return std::pair(keyOf(x.a), keyOf(x.b)) < std::pair(keyOf(y.a), keyOf(y.b));
+    });
+}
+
+// Both lists are in dispatch order: one walk finds the pairs that left, came and stayed. Exits of both kinds
+// are delivered before any enter or stay.
+void Physics::Impl::diffContacts(bool trigger, const std::vector<ContactRecord>& before,
+                                 const std::vector<ContactRecord>& now) {
+    const auto less = [this](const ContactRecord& x, const ContactRecord& y) {
+        return std::pair(keyOf(x.a), keyOf(x.b)) < std::pair(keyOf(y.a), keyOf(y.b));
+    };
+    const auto event = [this, trigger](ContactPhase phase, const ContactRecord& r) {
+        return ContactEvent{trigger, phase, r, colliders[static_cast<std::size_t>(r.a)].collider,
+                            colliders[static_cast<std::size_t>(r.b)].collider};
+    };
+    std::size_t i = 0;
+    std::size_t k = 0;
+    while (i < before.size() || k < now.size()) {
+        if (k == now.size() || (i < before.size() && less(before[i], now[k]))) {
+            events.push_back(event(ContactPhase::Exit, before[i++]));
+        } else if (i == before.size() || less(now[k], before[i])) {
+            pendingArrivals.push_back(event(ContactPhase::Enter, now[k++]));
+        } else {
+            pendingArrivals.push_back(event(ContactPhase::Stay, now[k++]));
+            ++i;
         }
     }
 }
 
-bool Physics::Impl::stillLinked(int slot, const Ref<Collider>& ref) const {
-    const Collider* c = ref.get();
-    return c && c->slot.index == slot && colliders[static_cast<std::size_t>(slot)].collider == c;
+bool Physics::Impl::stillLinked(int slot, const Collider* c) const {
+    return c && colliders[static_cast<std::size_t>(slot)].collider == c && c->slot.index == slot;
 }
 
 void Physics::Impl::dropContactsOf(int slot) {
@@ -142,100 +180,61 @@ void Physics::Impl::dropContactsOf(int slot) {
     std::erase_if(collisionContacts, touches);
 }
 
-void Physics::Impl::dispatchContacts(std::vector<ContactRecord> triggers,
-                                     std::vector<ContactRecord> collisions) {
-    const auto byKeys = [this](const ContactRecord& x, const ContactRecord& y) {
-        return std::pair(keyOf(x.a), keyOf(x.b)) < std::pair(keyOf(y.a), keyOf(y.b));
-    };
-    std::sort(triggers.begin(), triggers.end(), byKeys);
-    std::sort(collisions.begin(), collisions.end(), byKeys);
-
-    // Records are kept alive here while the hooks run (a hook may disable colliders and drop live records).
-    std::vector<ContactRecord> oldTriggers = std::move(triggerContacts);
-    std::vector<ContactRecord> oldCollisions = std::move(collisionContacts);
-    triggerContacts = triggers;
-    collisionContacts = collisions;
-
-    std::vector<ContactEvent> events;
-    const auto diff = [&](bool trigger, const std::vector<ContactRecord>& before,
-                          const std::vector<ContactRecord>& now) {
-        std::unordered_set<PairKey> was;
-        std::unordered_set<PairKey> is;
-        for (const auto& r : before) {
-            was.insert(pairKey(r.a, r.b));
-        }
-        for (const auto& r : now) {
-            is.insert(pairKey(r.a, r.b));
-        }
-        for (const auto& r : before) {
-            if (!is.count(pairKey(r.a, r.b))) {
-                events.push_back({trigger, Phase::Exit, &r, colliders[static_cast<std::size_t>(r.a)].ref,
-                                  colliders[static_cast<std::size_t>(r.b)].ref});
-            }
-        }
-        return was;
-    };
-    const std::unordered_set<PairKey> wasTrigger = diff(true, oldTriggers, triggers);
-    const std::unordered_set<PairKey> wasCollision = diff(false, oldCollisions, collisions);
-    for (const auto& r : triggers) {
-        events.push_back({true, wasTrigger.count(pairKey(r.a, r.b)) ? Phase::Stay : Phase::Enter, &r,
-                          colliders[static_cast<std::size_t>(r.a)].ref,
-                          colliders[static_cast<std::size_t>(r.b)].ref});
+void Physics::Impl::dispatchContacts() {
+    std::vector<ContactEvent> run;
+    run.swap(events);
+    run.insert(run.end(), pendingArrivals.begin(), pendingArrivals.end());
+    pendingArrivals.clear();
+    for (const ContactEvent& ev : run) {
+        deliver(ev);
     }
-    for (const auto& r : collisions) {
-        events.push_back({false, wasCollision.count(pairKey(r.a, r.b)) ? Phase::Stay : Phase::Enter, &r,
-                          colliders[static_cast<std::size_t>(r.a)].ref,
-                          colliders[static_cast<std::size_t>(r.b)].ref});
-    }
-
-    for (const ContactEvent& ev : events) {
-        deliver(ev.trigger, static_cast<int>(ev.phase), *ev.record, ev.a, ev.b);
-    }
+    run.clear();
+    events.swap(run); // keep the capacity
 }
 
-void Physics::Impl::deliver(bool trigger, int phase, const ContactRecord& rec, const Ref<Collider>& a,
-                            const Ref<Collider>& b) {
+void Physics::Impl::deliver(const ContactEvent& ev) {
     for (int side = 0; side < 2; ++side) {
-        const int self = side == 0 ? rec.a : rec.b;
-        const int other = side == 0 ? rec.b : rec.a;
-        const Ref<Collider>& selfRef = side == 0 ? a : b;
-        const Ref<Collider>& otherRef = side == 0 ? b : a;
-        if (!stillLinked(self, selfRef) || !stillLinked(other, otherRef)) {
-            return;
+        const bool sideA = side == 0;
+        const int self = sideA ? ev.record.a : ev.record.b;
+        const int other = sideA ? ev.record.b : ev.record.a;
+        const Collider* selfC = sideA ? ev.a : ev.b;
+        const Collider* otherC = sideA ? ev.b : ev.a;
+        if (!stillLinked(self, selfC) || !stillLinked(other, otherC)) {
+            return; // a hook turned one of them off: the pair is gone without an exit
         }
-        receiversOf(*this, self, receivers_);
-        if (receivers_.empty()) {
+        receiversOf(*this, self, receivers);
+        if (receivers.empty()) {
             continue;
         }
-        const std::vector<Ref<Component>> targets = std::move(receivers_);
+        const std::vector<Ref<Component>> targets = std::move(receivers);
         Collision col;
-        if (!trigger) {
-            col = collisionFor(rec, side == 0);
+        if (!ev.trigger) {
+            col = collisionFor(ev, sideA);
         }
         for (const Ref<Component>& target : targets) {
             Component* c = target.get();
-            if (!c || !stillLinked(self, selfRef) || !stillLinked(other, otherRef)) {
+            if (!c || !stillLinked(self, selfC) || !stillLinked(other, otherC)) {
                 continue;
             }
-            Collider& o = *otherRef.get();
-            switch (static_cast<Phase>(phase)) {
-            case Phase::Enter:
-                trigger ? c->onTriggerEnter(o) : c->onCollisionEnter(col);
+            Collider& o = *const_cast<Collider*>(otherC);
+            switch (ev.phase) {
+            case ContactPhase::Enter:
+                ev.trigger ? c->onTriggerEnter(o) : c->onCollisionEnter(col);
                 break;
-            case Phase::Stay:
-                trigger ? c->onTriggerStay(o) : c->onCollisionStay(col);
+            case ContactPhase::Stay:
+                ev.trigger ? c->onTriggerStay(o) : c->onCollisionStay(col);
                 break;
-            case Phase::Exit:
-                trigger ? c->onTriggerExit(o) : c->onCollisionExit(col);
+            case ContactPhase::Exit:
+                ev.trigger ? c->onTriggerExit(o) : c->onCollisionExit(col);
                 break;
             }
         }
     }
 }
 
-Collision Physics::Impl::collisionFor(const ContactRecord& rec, bool sideA) const {
-    const int self = sideA ? rec.a : rec.b;
-    const int other = sideA ? rec.b : rec.a;
+Collision Physics::Impl::collisionFor(const ContactEvent& ev, bool sideA) const {
+    const int self = sideA ? ev.record.a : ev.record.b;
+    const int other = sideA ? ev.record.b : ev.record.a;
     const ColliderEntry& es = colliders[static_cast<std::size_t>(self)];
     const ColliderEntry& eo = colliders[static_cast<std::size_t>(other)];
     const auto velocityOf = [this](int body) {
@@ -247,12 +246,19 @@ Collision Physics::Impl::collisionFor(const ContactRecord& rec, bool sideA) cons
         col.rigidbody = bodies[static_cast<std::size_t>(eo.body)].ref;
     }
     col.relativeVelocity = velocityOf(es.body) - velocityOf(eo.body);
-    col.contacts = rec.points;
-    if (!sideA) {
-        for (ContactPoint& cp : col.contacts) {
-            cp.normal = -cp.normal;
-            std::swap(cp.thisCollider, cp.otherCollider);
-        }
+    if (ev.phase == ContactPhase::Exit) {
+        return col; // apart: no points
+    }
+    col.contacts.reserve(ev.record.pointCount);
+    for (std::uint32_t i = 0; i < ev.record.pointCount; ++i) {
+        const RawContact& raw = contactPoints[ev.record.firstPoint + i];
+        ContactPoint cp;
+        cp.point = raw.point;
+        cp.normal = sideA ? raw.normal : -raw.normal;
+        cp.separation = raw.separation;
+        cp.thisCollider = es.ref;
+        cp.otherCollider = eo.ref;
+        col.contacts.push_back(std::move(cp));
     }
     return col;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 
@@ -115,19 +116,6 @@ struct BoxCollector : btBroadphaseAabbCallback {
     }
 };
 
-bool finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A usable ray: finite, non-zero direction and a positive length. Bad input is logged, never thrown.
-bool validRay(glm::vec3 origin, glm::vec3 dir, float maxDistance, const char* what) {
-    if (!finite(origin) || !finite(dir) || std::isnan(maxDistance)) {
-        logWarningF("Physics: {} with a non-finite origin, direction or distance hits nothing", what);
-        return false;
-    }
-    return glm::dot(dir, dir) > 0.f && maxDistance > 0.f;
-}
-
 } // namespace
 
 // The box around everything in the world; false when it is empty.
@@ -139,15 +127,26 @@ bool Physics::Impl::queryBounds(btVector3& lo, btVector3& hi) {
     return lo.x() <= hi.x();
 }
 
-// Bullet needs a finite segment: an endless query stops past the far side of the world.
-float Physics::Impl::clampDistance(glm::vec3 origin, float maxDistance) {
+// The shared start of the casts: the input checked (bad input is logged, never thrown), the world synced, and
+// the length bounded (Bullet needs a finite segment: an endless cast stops past the far side of the world).
+// Empty when there is nothing to hit: a zero direction, a length of zero or less, an empty world.
+std::optional<Cast> Physics::Impl::startCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                             const char* what) {
+    if (!allFinite(origin) || !allFinite(direction) || std::isnan(maxDistance)) {
+        logWarningF("Physics: {} with a non-finite origin, direction or distance hits nothing", what);
+        return std::nullopt;
+    }
+    if (!(glm::dot(direction, direction) > 0.f) || !(maxDistance > 0.f)) {
+        return std::nullopt;
+    }
+    sync(false);
     btVector3 lo;
     btVector3 hi;
     if (!queryBounds(lo, hi)) {
-        return 0.f;
+        return std::nullopt;
     }
     const glm::vec3 far = glm::max(glm::abs(bt::vec(lo) - origin), glm::abs(bt::vec(hi) - origin));
-    return std::min(maxDistance, glm::length(far) + 1.f);
+    return Cast{glm::normalize(direction), std::min(maxDistance, glm::length(far) + 1.f)};
 }
 
 void Physics::Impl::fillHit(RaycastHit& hit, int slot, glm::vec3 point, glm::vec3 normal,
@@ -171,25 +170,19 @@ void Physics::Impl::fillHit(RaycastHit& hit, int slot, glm::vec3 point, glm::vec
 
 bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, int mask,
                       QueryTriggers triggers) {
-    if (!validRay(origin, direction, maxDistance, "raycast")) {
-        return false;
-    }
     Impl& im = *impl_;
-    im.sync(false);
-    const float length = im.clampDistance(origin, maxDistance);
-    if (length <= 0.f) {
+    const std::optional<Cast> cast = im.startCast(origin, direction, maxDistance, "raycast");
+    if (!cast) {
         return false;
     }
-    const glm::vec3 dir = glm::normalize(direction);
-    const glm::vec3 end = origin + dir * length;
     RayCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, 0.f}, false);
-    im.dyn.rayTest(bt::vec(origin), bt::vec(end), cb);
+    im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     if (cb.hits.empty()) {
         return false;
     }
     const Found& f = cb.hits[0];
-    const float d = f.fraction * length;
-    im.fillHit(hit, f.slot, origin + dir * d, f.normal, d);
+    const float d = f.fraction * cast->length;
+    im.fillHit(hit, f.slot, origin + cast->dir * d, f.normal, d);
     return true;
 }
 
@@ -202,18 +195,13 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 std::vector<RaycastHit> Physics::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             int mask, QueryTriggers triggers) {
     std::vector<RaycastHit> out;
-    if (!validRay(origin, direction, maxDistance, "raycastAll")) {
-        return out;
-    }
     Impl& im = *impl_;
-    im.sync(false);
-    const float length = im.clampDistance(origin, maxDistance);
-    if (length <= 0.f) {
+    const std::optional<Cast> cast = im.startCast(origin, direction, maxDistance, "raycastAll");
+    if (!cast) {
         return out;
     }
-    const glm::vec3 dir = glm::normalize(direction);
     RayCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, 0.f}, true);
-    im.dyn.rayTest(bt::vec(origin), bt::vec(origin + dir * length), cb);
+    im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     // Bullet reports hits in tree order: sort by distance, then creation order for equal distances.
     std::sort(cb.hits.begin(), cb.hits.end(), [&im](const Found& a, const Found& b) {
         if (a.fraction != b.fraction) {
@@ -223,37 +211,35 @@ std::vector<RaycastHit> Physics::raycastAll(glm::vec3 origin, glm::vec3 directio
     });
     out.resize(cb.hits.size());
     for (std::size_t i = 0; i < cb.hits.size(); ++i) {
-        const float d = cb.hits[i].fraction * length;
-        im.fillHit(out[i], cb.hits[i].slot, origin + dir * d, cb.hits[i].normal, d);
+        const float d = cb.hits[i].fraction * cast->length;
+        im.fillHit(out[i], cb.hits[i].slot, origin + cast->dir * d, cb.hits[i].normal, d);
     }
     return out;
 }
 
 bool Physics::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                          RaycastHit& hit, int mask, QueryTriggers triggers) {
-    if (!validRay(origin, direction, maxDistance, "sphereCast") || !std::isfinite(radius)) {
+    if (!std::isfinite(radius)) {
+        logWarning("Physics: sphereCast with a non-finite radius hits nothing");
         return false;
     }
     if (radius <= 0.f) {
         return raycast(origin, direction, maxDistance, hit, mask, triggers);
     }
     Impl& im = *impl_;
-    im.sync(false);
-    const float length = im.clampDistance(origin, maxDistance);
-    if (length <= 0.f) {
+    const std::optional<Cast> cast = im.startCast(origin, direction, maxDistance, "sphereCast");
+    if (!cast) {
         return false;
     }
-    const glm::vec3 dir = glm::normalize(direction);
     const btSphereShape ball(radius);
-    const btTransform from = bt::pose(origin, glm::quat(1.f, 0.f, 0.f, 0.f));
-    const btTransform to = bt::pose(origin + dir * length, glm::quat(1.f, 0.f, 0.f, 0.f));
+    const glm::quat none(1.f, 0.f, 0.f, 0.f);
     // Colliders the sphere already overlaps at its start are passed by (Bullet reports them at distance 0).
     SweepCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, radius});
-    im.dyn.convexSweepTest(&ball, from, to, cb);
+    im.dyn.convexSweepTest(&ball, bt::pose(origin, none), bt::pose(cast->end(origin), none), cb);
     if (cb.best.slot < 0) {
         return false;
     }
-    im.fillHit(hit, cb.best.slot, cb.point, cb.best.normal, cb.best.fraction * length);
+    im.fillHit(hit, cb.best.slot, cb.point, cb.best.normal, cb.best.fraction * cast->length);
     return true;
 }
 
@@ -271,7 +257,7 @@ bool Physics::linecast(glm::vec3 start, glm::vec3 end, int mask, QueryTriggers t
 std::vector<Collider*> Physics::overlapSphere(glm::vec3 center, float radius, int mask,
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;
-    if (!finite(center) || !std::isfinite(radius)) {
+    if (!allFinite(center) || !std::isfinite(radius)) {
         logWarning("Physics: overlapSphere with a non-finite centre or radius finds nothing");
         return out;
     }

@@ -149,6 +149,12 @@ void Physics::Impl::writeBack() {
         const glm::quat q = glm::normalize(bt::quat(pose.getRotation()));
         t.setPositionAndRotation(bt::vec(pose.getOrigin()) - q * be.com, q);
         be.written = true;
+        for (std::size_t k = 0; k < be.parts.size(); ++k) {
+            const btTransform part = pose * partLocal(be, static_cast<int>(k));
+            ShapePose& p = colliders[static_cast<std::size_t>(be.parts[k])].pose;
+            p.center = bt::vec(part.getOrigin());
+            p.rotation = glm::normalize(bt::quat(part.getRotation()));
+        }
     }
 }
 

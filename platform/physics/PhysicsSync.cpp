@@ -51,7 +51,41 @@ float dampingFor(float drag, float dt) {
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 
+// Bullet cannot place what is not a number.
+bool usable(const ShapeDims& d, const ShapePose& p) {
+    return allFinite(d.halfExtents) && std::isfinite(d.radius) && std::isfinite(d.halfSegment) &&
+           allFinite(p.center) && allFinite(glm::vec3(p.rotation.x, p.rotation.y, p.rotation.z)) &&
+           std::isfinite(p.rotation.w);
+}
+
+bool samePose(glm::quat a, glm::quat b) {
+    return std::abs(glm::dot(a, b)) > 1.f - 1e-7f;
+}
+
 } // namespace
+
+// A body can be placed only where its object's pose is made of numbers; the first failure is logged.
+bool Physics::Impl::placeable(BodyEntry& be, glm::vec3 pos, glm::quat rot) {
+    if (usable(ShapeDims{}, ShapePose{pos, rot})) {
+        be.loggedUnplaced = false;
+        return true;
+    }
+    if (!be.loggedUnplaced) {
+        logWarningF(
+            "Physics: rigid body on '{}' is placed at a position that is not a number; left out until "
+            "moved",
+            be.rb->gameObject().name());
+    }
+    be.loggedUnplaced = true;
+    return false;
+}
+
+btTransform Physics::Impl::partLocal(const BodyEntry& be, int part) const {
+    if (!be.compound || part < 0 || part >= be.compound->getNumChildShapes()) {
+        return btTransform::getIdentity();
+    }
+    return be.compound->getChildTransform(part);
+}
 
 ColliderFields Physics::Impl::fieldsOf(const Collider& c, ColliderShape kind) const {
     ColliderFields f;
@@ -106,42 +140,57 @@ void Physics::Impl::applyMoved(bool afterStep) {
         if (!obj) {
             continue;
         }
-        for (Rigidbody* rb : obj->getComponents<Rigidbody>()) {
-            BodyEntry* be = bodyOf(*rb);
-            if (!be || !be->inWorld || (afterStep && be->written)) {
-                continue;
-            }
-            const Transform& t = obj->transform();
-            placeBody(*be, t.position(), t.rotation(), true);
-        }
-        for (Collider* c : obj->getComponents<Collider>()) {
-            ColliderEntry* e = entryOf(*c);
-            if (!e || e->dirty) {
-                continue;
-            }
-            e->pose = c->worldPose();
-            if (afterStep) {
-                if (e->object) {
-                    placeStandalone(*e); // a trigger riding a body
+        for (const auto& comp : obj->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                BodyEntry* be = bodyOf(*rb);
+                if (be && !be->inWorld && be->rebuild) {
+                    anyDirty = true; // a body left out for its place gets another try
                 }
-                continue;
-            }
-            // Moved by code: scale, parent (and so the body) or layer may have changed too.
-            if (!(c->scaledDims() == e->dims) || resolveBody(*c) != e->body ||
-                !(fieldsOf(*c, e->kind) == e->fields)) {
-                markDirty(c->slot.index);
-                continue;
-            }
-            if (e->object) {
-                placeStandalone(*e);
-            } else if (e->body >= 0) {
-                movePart(*e);
+                if (be && be->inWorld && !(afterStep && be->written)) {
+                    const Transform& t = obj->transform();
+                    placeBody(*be, t.position(), t.rotation(), true);
+                }
+            } else if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                colliderMoved(*c, afterStep);
             }
         }
     }
 }
 
+void Physics::Impl::colliderMoved(Collider& c, bool afterStep) {
+    ColliderEntry* e = entryOf(c);
+    if (!e || e->dirty) {
+        return;
+    }
+    if (afterStep) {
+        // The step's own moves: parts of written bodies are already placed, riding triggers follow.
+        if (e->part >= 0 && bodies[static_cast<std::size_t>(e->body)].written) {
+            return;
+        }
+        e->pose = c.worldPose();
+        if (e->object) {
+            placeStandalone(*e);
+        }
+        return;
+    }
+    // Moved by code: scale, parent (and so the body) or layer may have changed too.
+    if (!(c.scaledDims() == e->dims) || resolveBody(c) != e->body || !(fieldsOf(c, e->kind) == e->fields)) {
+        markDirty(c.slot.index);
+        return;
+    }
+    e->pose = c.worldPose();
+    if (e->object) {
+        placeStandalone(*e);
+    } else if (e->body >= 0) {
+        movePart(*e);
+    }
+}
+
 void Physics::Impl::placeStandalone(ColliderEntry& e) {
+    if (!usable(e.dims, e.pose)) {
+        markDirty(e.selfSlot[0]); // the rebuild logs it and leaves it out
+        return;
+    }
     e.object->setWorldTransform(bt::pose(e.pose.center, e.pose.rotation));
     e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
     markPlaced(*e.object);
@@ -151,6 +200,9 @@ void Physics::Impl::placeStandalone(ColliderEntry& e) {
 }
 
 void Physics::Impl::placeBody(BodyEntry& be, glm::vec3 objPos, glm::quat objRot, bool teleport) {
+    if (!placeable(be, objPos, objRot)) {
+        return;
+    }
     btRigidBody* body = be.body.get();
     const btTransform t = bt::pose(objPos + objRot * be.com, objRot);
     body->setWorldTransform(t);
@@ -210,15 +262,20 @@ void Physics::Impl::buildCollider(int slot) {
     Collider& c = *e.collider;
     e.dirty = false;
     e.fields = fieldsOf(c, e.kind);
-    if (c.hasNegativeSize()) {
-        if (!e.loggedNegative) {
-            logWarningF("Physics: {} on '{}' has a negative size; using its absolute value",
-                        c.getClass().name(), c.gameObject().name());
-        }
-        e.loggedNegative = true;
+    if (const std::string problem = c.dataProblem(); !problem.empty() && problem != e.loggedProblem) {
+        logWarningF("Physics: {} on '{}' {}", c.getClass().name(), c.gameObject().name(), problem);
+        e.loggedProblem = problem;
     }
     e.dims = c.scaledDims();
     e.pose = c.worldPose();
+    if (!usable(e.dims, e.pose)) {
+        if (!e.loggedUnplaced) {
+            logWarningF("Physics: {} on '{}' has a size or place that is not a number; left out until fixed",
+                        c.getClass().name(), c.gameObject().name());
+        }
+        e.loggedUnplaced = true;
+        return;
+    }
     e.shape = makeShape(e.dims);
     e.shape->setUserPointer(this);
     e.shape->setUserIndex(slot);
@@ -252,6 +309,14 @@ void Physics::Impl::rebuildBody(int b) {
     Rigidbody& rb = *be.rb;
     const Transform& t = rb.transform();
     const glm::vec3 objPos = t.position();
+    if (!placeable(be, objPos, t.rotation())) {
+        be.rebuild = true; // tried again once the object is moved somewhere real
+        if (be.inWorld) {
+            dyn.removeRigidBody(be.body.get());
+            be.inWorld = false;
+        }
+        return;
+    }
     const glm::quat objRot = t.rotation();
     const glm::quat inv = glm::inverse(objRot);
 
@@ -268,16 +333,26 @@ void Physics::Impl::rebuildBody(int b) {
     }
     be.com = total > 0.f ? com / total : glm::vec3(0.f);
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(be.parts.size()));
-    for (std::size_t i = 0; i < be.parts.size(); ++i) {
-        ColliderEntry& e = colliders[static_cast<std::size_t>(be.parts[i])];
-        e.part = static_cast<int>(i);
-        const glm::vec3 local = inv * (e.pose.center - objPos) - be.com;
-        compound->addChildShape(bt::pose(local, inv * e.pose.rotation), e.shape.get());
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
+    if (be.parts.size() == 1 && samePose(inv * colliders[static_cast<std::size_t>(be.parts[0])].pose.rotation,
+                                         glm::quat(1.f, 0.f, 0.f, 0.f))) {
+        // One part, centred and unturned on the body: its own shape serves (no compound to walk).
+        colliders[static_cast<std::size_t>(be.parts[0])].part = 0;
+        shape = colliders[static_cast<std::size_t>(be.parts[0])].shape.get();
+    } else {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(be.parts.size()));
+        for (std::size_t i = 0; i < be.parts.size(); ++i) {
+            ColliderEntry& e = colliders[static_cast<std::size_t>(be.parts[i])];
+            e.part = static_cast<int>(i);
+            const glm::vec3 local = inv * (e.pose.center - objPos) - be.com;
+            compound->addChildShape(bt::pose(local, inv * e.pose.rotation), e.shape.get());
+        }
+        shape = compound.get();
     }
 
     if (!be.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, shape);
         info.m_friction = kFriction;
         be.body = std::make_unique<btRigidBody>(info);
         be.body->setUserIndex(b);
@@ -290,7 +365,7 @@ void Physics::Impl::rebuildBody(int b) {
         dyn.removeRigidBody(be.body.get());
         be.inWorld = false;
     }
-    be.body->setCollisionShape(compound.get());
+    be.body->setCollisionShape(shape);
     be.compound = std::move(compound);
     be.applied = BodySettings{};
     be.applied.mass = -1.f; // force a full settings pass
@@ -306,18 +381,24 @@ void Physics::Impl::rebuildBody(int b) {
 // A part moved against its body (a child object moved by code): its place in the compound follows.
 void Physics::Impl::movePart(const ColliderEntry& e) {
     BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
-    if (!be.compound || !be.inWorld || e.part < 0 || e.part >= be.compound->getNumChildShapes()) {
+    if (!be.inWorld || e.part < 0) {
         return;
     }
     const Transform& t = be.rb->transform();
     const glm::quat inv = glm::inverse(t.rotation());
-    const btTransform local = bt::pose(inv * (e.pose.center - t.position()) - be.com, inv * e.pose.rotation);
-    const btTransform& now = be.compound->getChildTransform(e.part);
-    if ((local.getOrigin() - now.getOrigin()).length2() < 1e-10f &&
-        std::abs(local.getRotation().dot(now.getRotation())) > 1.f - 1e-7f) {
+    const glm::vec3 origin = inv * (e.pose.center - t.position()) - be.com;
+    const glm::quat turn = inv * e.pose.rotation;
+    const btTransform now = partLocal(be, e.part);
+    if (glm::length(origin - bt::vec(now.getOrigin())) < 1e-5f &&
+        samePose(turn, bt::quat(now.getRotation()))) {
         return;
     }
-    be.compound->updateChildTransform(e.part, local, true);
+    if (!be.compound) {
+        be.rebuild = true; // a lone part moved off the body's centre: it needs a compound now
+        anyDirty = true;
+        return;
+    }
+    be.compound->updateChildTransform(e.part, bt::pose(origin, turn), true);
     markPlaced(*be.body);
     dyn.updateSingleAabb(be.body.get());
 }
@@ -353,7 +434,7 @@ void Physics::Impl::applySettings(BodyEntry& be) {
             const float i = 0.4f * mass * 0.25f; // a solid ball of radius 0.5
             inertia.setValue(i, i, i);
         } else {
-            be.compound->calculateLocalInertia(mass, inertia);
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         }
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(mass, inertia);

@@ -15,6 +15,9 @@ namespace eng {
 
 namespace {
 
+// Fewer than Bullet's ten: enough for stacks of a few bodies, and the step stays well inside its budget.
+constexpr int kSolverIterations = 6;
+
 // Compound children of different colliders are filtered pair by pair: each shape knows its collider slot.
 bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     const auto* impl = static_cast<const Physics::Impl*>(a->getUserPointer());
@@ -84,6 +87,7 @@ Physics::Impl::Impl(World& w) : world(w) {
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
     dyn.getPairCache()->setOverlapFilterCallback(&filter);
     dyn.setGravity(btVector3(0.f, -9.81f, 0.f));
+    dyn.getSolverInfo().m_numIterations = kSolverIterations;
     appliedGravity = {0.f, -9.81f, 0.f};
 }
 

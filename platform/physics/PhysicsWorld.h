@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -28,7 +30,7 @@ struct CreationKey {
     auto operator<=>(const CreationKey&) const = default;
 };
 
-// The fields of a collider its Bullet shape was built from; compared before each query and step.
+// The fields of a collider its Bullet shape was built from; compared at each frame start, step and move.
 struct ColliderFields {
     glm::vec4 size{0.f}; // box: size; sphere: radius; capsule: radius, height, direction
     glm::vec3 center{0.f};
@@ -51,9 +53,8 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object; // own Bullet object: static solids and every trigger
     int selfSlot[1] = {-1};                    // its own slot, as a one-element list
     bool dirty = true;
-    bool loggedNegative = false;
-
-    bool solidPart() const { return part >= 0; }
+    std::string loggedProblem; // the last bad-data line logged, so it is logged once
+    bool loggedUnplaced = false;
 };
 
 struct BodySettings {
@@ -73,7 +74,7 @@ struct BodyEntry {
     CreationKey key;
     int depth = 0;          // in the object hierarchy: parents write their pose first
     std::vector<int> parts; // solid colliders, creation order; parts[i] is compound child i
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound; // none when a lone centred part's own shape serves
     std::unique_ptr<btRigidBody> body;
     glm::vec3 com{0.f}; // centre of mass from the object's origin, in the object's rotated frame
     BodySettings applied;
@@ -83,6 +84,7 @@ struct BodyEntry {
     bool inWorld = false;
     bool written = false;   // its pose was written back by the last step
     bool wasActive = false; // awake going into the last step
+    bool loggedUnplaced = false;
 
     bool dynamic() const { return !applied.isKinematic; }
 };
@@ -108,10 +110,35 @@ inline void markPlaced(btCollisionObject& o) {
     o.setUserIndex3(1);
 }
 
+// A touching pair after a step, lower creation key first. Collision points sit in the step's pool.
 struct ContactRecord {
-    int a = -1; // lower creation key first
+    int a = -1;
     int b = -1;
-    std::vector<ContactPoint> points; // seen from a
+    std::uint32_t firstPoint = 0;
+    std::uint32_t pointCount = 0;
+};
+
+struct RawContact {
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f}; // from b towards a
+    float separation = 0.f;
+};
+
+enum class ContactPhase : unsigned char { Enter, Stay, Exit };
+
+struct ContactEvent {
+    bool trigger = false;
+    ContactPhase phase = ContactPhase::Enter;
+    ContactRecord record;
+    const Collider* a = nullptr; // who the slots held when the event was made
+    const Collider* b = nullptr;
+};
+
+// A cast's segment: unit direction and bounded length.
+struct Cast {
+    glm::vec3 dir{0.f};
+    float length = 0.f;
+    glm::vec3 end(glm::vec3 origin) const { return origin + dir * length; }
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -159,9 +186,12 @@ struct Physics::Impl {
     float stepLength = 0.02f;
     std::size_t steps = 0;
 
-    std::vector<ContactRecord> triggerContacts; // touching after the last step, dispatch order
+    std::vector<ContactRecord> triggerContacts; // touching after the last step, in dispatch order
     std::vector<ContactRecord> collisionContacts;
-    std::vector<Ref<Component>> receivers_; // scratch
+    std::vector<RawContact> contactPoints;     // of the last step's collisions
+    std::vector<ContactEvent> events;          // scratch of one dispatch: exits first
+    std::vector<ContactEvent> pendingArrivals; // then enters and stays
+    std::vector<Ref<Component>> receivers;     // scratch of one delivery
 
     // --- tables (PhysicsWorld.cpp)
     int addCollider(Collider& c);
@@ -177,6 +207,7 @@ struct Physics::Impl {
     // --- keeping Bullet where the objects are (PhysicsSync.cpp)
     void sync(bool readFields);
     void applyMoved(bool afterStep);
+    void colliderMoved(Collider& c, bool afterStep);
     void scanFields();
     void rebuildDirty();
     void buildCollider(int slot);
@@ -186,6 +217,8 @@ struct Physics::Impl {
     void placeBody(BodyEntry& be, glm::vec3 objPos, glm::quat objRot, bool teleport);
     void placeStandalone(ColliderEntry& e);
     void movePart(const ColliderEntry& e);
+    bool placeable(BodyEntry& be, glm::vec3 pos, glm::quat rot);
+    btTransform partLocal(const BodyEntry& be, int part) const; // the part's frame in the body's
     void refreshFilters();
     void readdObject(btCollisionObject* o);
     ColliderFields fieldsOf(const Collider& c, ColliderShape kind) const;
@@ -210,18 +243,20 @@ struct Physics::Impl {
     // --- contacts (PhysicsContacts.cpp)
     void findContacts();
     void findTriggerContacts(std::vector<ContactRecord>& out);
-    void findCollisionContacts(std::vector<ContactRecord>& out);
-    void dispatchContacts(std::vector<ContactRecord> triggers, std::vector<ContactRecord> collisions);
-    void deliver(bool trigger, int phase, const ContactRecord& rec, const Ref<Collider>& a,
-                 const Ref<Collider>& b);
-    Collision collisionFor(const ContactRecord& rec, bool sideA) const;
+    void findCollisionContacts(std::vector<ContactRecord>& out, std::vector<RawContact>& points);
+    void sortContacts(std::vector<ContactRecord>& records) const;
+    void diffContacts(bool trigger, const std::vector<ContactRecord>& before,
+                      const std::vector<ContactRecord>& now);
+    void dispatchContacts();
+    void deliver(const ContactEvent& ev);
+    bool stillLinked(int slot, const Collider* c) const;
+    Collision collisionFor(const ContactEvent& ev, bool sideA) const;
     void dropContactsOf(int slot);
-    bool stillLinked(int slot, const Ref<Collider>& ref) const;
     CreationKey keyOf(int slot) const { return colliders[static_cast<std::size_t>(slot)].key; }
 
     // --- queries (PhysicsQueries.cpp)
     bool queryBounds(btVector3& lo, btVector3& hi);
-    float clampDistance(glm::vec3 origin, float maxDistance);
+    std::optional<Cast> startCast(glm::vec3 origin, glm::vec3 direction, float maxDistance, const char* what);
     void fillHit(RaycastHit& hit, int slot, glm::vec3 point, glm::vec3 normal, float distance) const;
 };
 

@@ -11,10 +11,6 @@ namespace eng {
 
 namespace {
 
-bool finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::size_t modeIndex(ForceMode m) {
     return static_cast<std::size_t>(m);
 }
@@ -32,7 +28,7 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::setVelocity(glm::vec3 v) {
-    ENG_FAIL_IF(!finite(v), "Rigidbody: velocity must be finite");
+    ENG_FAIL_IF(!allFinite(v), "Rigidbody: velocity must be finite");
     if (isKinematic) {
         return;
     }
@@ -41,7 +37,7 @@ void Rigidbody::setVelocity(glm::vec3 v) {
 }
 
 void Rigidbody::setAngularVelocity(glm::vec3 w) {
-    ENG_FAIL_IF(!finite(w), "Rigidbody: angular velocity must be finite");
+    ENG_FAIL_IF(!allFinite(w), "Rigidbody: angular velocity must be finite");
     if (isKinematic) {
         return;
     }
@@ -63,7 +59,7 @@ void Rigidbody::setRotation(glm::quat q) {
 }
 
 void Rigidbody::movePosition(glm::vec3 p) {
-    ENG_FAIL_IF(!finite(p), "Rigidbody: movePosition needs a finite position");
+    ENG_FAIL_IF(!allFinite(p), "Rigidbody: movePosition needs a finite position");
     state.movePosition = p;
     state.hasMovePosition = true;
 }
@@ -74,7 +70,7 @@ void Rigidbody::moveRotation(glm::quat q) {
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
-    ENG_FAIL_IF(!finite(force), "Rigidbody: addForce needs a finite force");
+    ENG_FAIL_IF(!allFinite(force), "Rigidbody: addForce needs a finite force");
     state.force[modeIndex(mode)] += force;
 }
 
@@ -83,19 +79,20 @@ void Rigidbody::addRelativeForce(glm::vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
-    ENG_FAIL_IF(!finite(torque), "Rigidbody: addTorque needs a finite torque");
+    ENG_FAIL_IF(!allFinite(torque), "Rigidbody: addTorque needs a finite torque");
     state.torque[modeIndex(mode)] += torque;
 }
 
 void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
-    ENG_FAIL_IF(!finite(force) || !finite(position), "Rigidbody: addForceAtPosition needs finite values");
+    ENG_FAIL_IF(!allFinite(force) || !allFinite(position),
+                "Rigidbody: addForceAtPosition needs finite values");
     addForce(force, mode);
     addTorque(glm::cross(position - worldCenterOfMass(), force), mode);
 }
 
 void Rigidbody::addExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    ENG_FAIL_IF(!std::isfinite(force) || !finite(position) || !std::isfinite(radius) ||
+    ENG_FAIL_IF(!std::isfinite(force) || !allFinite(position) || !std::isfinite(radius) ||
                     !std::isfinite(upwardsModifier),
                 "Rigidbody: addExplosionForce needs finite values");
     const Physics& physics = world().system<Physics>();

@@ -18,7 +18,10 @@ enum class ForceMode : unsigned char {
 enum class Interpolation : unsigned char { None, Interpolate, Extrapolate };
 
 // Moves its object (and the colliders on it and on children without a rigid body of their own) by the physics
-// step. The settings are plain fields, picked up before each step; velocity and forces go through the calls.
+// step. The settings are plain fields, picked up before each step; velocity and forces go through the calls
+// and act at the next step. Drag divides the velocity by (1 + drag * step) each step. A mass of zero or less
+// is logged and taken as 0.0001. Kinematic bodies ignore velocities and forces and are pushed by nothing;
+// they go where their object is put, or sweep to movePosition targets.
 class Rigidbody : public Component {
     ENG_CLASS(Rigidbody, Component)
 public:
@@ -29,6 +32,7 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    // Kept for renderers: the engine draws nothing between steps, so poses are always the step's own.
     Interpolation interpolation = Interpolation::None;
 
     glm::vec3 velocity() const { return state.velocity; }

@@ -85,6 +85,9 @@ float segmentBoxDistance(const ShapeDims& box, const ShapePose& pose, glm::vec3 
         const glm::vec3 p = la + (lb - la) * t;
         return glm::length(glm::clamp(p, -box.halfExtents, box.halfExtents) - p);
     };
+    if (la == lb) {
+        return at(0.f); // a sphere's core is a point
+    }
     constexpr float g = 0.6180339887f;
     float lo = 0.f;
     float hi = 1.f;
@@ -92,7 +95,7 @@ float segmentBoxDistance(const ShapeDims& box, const ShapePose& pose, glm::vec3 
     float x2 = lo + g * (hi - lo);
     float f1 = at(x1);
     float f2 = at(x2);
-    for (int i = 0; i < 40 && f1 > 0.f && f2 > 0.f; ++i) {
+    for (int i = 0; i < 32 && f1 > 0.f && f2 > 0.f; ++i) {
         if (f1 < f2) {
             hi = x2;
             x2 = x1;

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace eng {
 
 enum class ColliderShape : unsigned char { Box, Sphere, Capsule };
@@ -25,6 +27,10 @@ struct ShapePose {
     glm::vec3 center{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
 };
+
+inline bool allFinite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 namespace shape {
 

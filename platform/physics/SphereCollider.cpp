@@ -13,4 +13,11 @@ ShapeDims SphereCollider::scaledDims() const {
     return d;
 }
 
+std::string SphereCollider::dataProblem() const {
+    if (!std::isfinite(radius)) {
+        return "has a radius that is not a number";
+    }
+    return radius < 0.f ? "has a negative size; using its absolute value" : std::string();
+}
+
 } // namespace eng

@@ -16,7 +16,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Sphere; }
     ShapeDims scaledDims() const override;
-    bool hasNegativeSize() const override { return radius < 0.f; }
+    std::string dataProblem() const override;
 };
 
 } // namespace eng

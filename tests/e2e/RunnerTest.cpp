@@ -56,9 +56,9 @@ json storeInt(int v) {
     return {{"kind", "int"}, {"value", v}};
 }
 
-TEST_F(Runner, DefaultRoadRunsTenSecondsAndTheStateShowsTheStoreAfterTheRun) {
-    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "default.txt";
-    RunResult r = runWithState({"--input", road.string(), "--quiet"});
+TEST_F(Runner, DemoRoadRunsTenSecondsAndTheStateShowsTheStoreAfterTheRun) {
+    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "demo.txt";
+    RunResult r = runWithState({"--scene", "Demo", "--input", road.string(), "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -79,10 +79,10 @@ TEST_F(Runner, DefaultRoadRunsTenSecondsAndTheStateShowsTheStoreAfterTheRun) {
 
 TEST_F(Runner, TheStoreIsSavedAtTheEndAndReadByTheNextRun) {
     const fs::path road = write("road.txt", "at 0 click Canvas/PlayButton\nat 0.1 click Canvas/PlayButton\n");
-    ASSERT_EQ(runWithState({"--input", road.string(), "--frames", "10"}).exitCode, 0);
+    ASSERT_EQ(runWithState({"--scene", "Demo", "--input", road.string(), "--frames", "10"}).exitCode, 0);
     ASSERT_TRUE(fs::exists(store));
 
-    RunResult r = runWithState({"--frames", "0"});
+    RunResult r = runWithState({"--scene", "Demo", "--frames", "0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["frames"], 0);
@@ -91,13 +91,13 @@ TEST_F(Runner, TheStoreIsSavedAtTheEndAndReadByTheNextRun) {
 }
 
 TEST_F(Runner, PrintsASummaryUnlessQuiet) {
-    RunResult loud = runWithState({"--frames", "3"});
+    RunResult loud = runWithState({"--scene", "Demo", "--frames", "3"});
     ASSERT_EQ(loud.exitCode, 0) << loud.err;
     EXPECT_EQ(loud.out, "quellary: 3 frames, game time 0.050 s, active scene 'Demo', 1 store keys in '" +
                             store.string() + "'\n");
     EXPECT_NE(loud.err.find("[info]"), std::string::npos) << "the engine log goes to stderr";
 
-    RunResult quiet = runWithState({"--frames", "3", "--quiet"});
+    RunResult quiet = runWithState({"--scene", "Demo", "--frames", "3", "--quiet"});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(quiet.err, "");
@@ -124,7 +124,7 @@ TEST_F(Runner, RunLengthComesFromSecondsOrFrames) {
 
 TEST_F(Runner, AScriptedQuitEndsTheRunWithExitZero) {
     const fs::path road = write("road.txt", "at 0.5 press Fire\nat 1 quit\nat 2 press Fire\n");
-    RunResult r = runWithState({"--input", road.string(), "--quiet"});
+    RunResult r = runWithState({"--scene", "Demo", "--input", road.string(), "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["frames"], 60);
@@ -134,7 +134,7 @@ TEST_F(Runner, AScriptedQuitEndsTheRunWithExitZero) {
 
 TEST_F(Runner, AClickOnAPathWithNoButtonWarnsAndTheRunGoesOn) {
     const fs::path road = write("road.txt", "at 0 click Canvas/Nothing\nat 0.5 press Fire\n");
-    RunResult r = runWithState({"--input", road.string(), "--seconds", "1"});
+    RunResult r = runWithState({"--scene", "Demo", "--input", road.string(), "--seconds", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("no active button at 'Canvas/Nothing'"), std::string::npos) << r.err;
     json s = readState();
@@ -173,7 +173,7 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         {{"--input", dir.string()}, "it is a directory"},
         {{"--services", (dir / "missing.json").string()}, "cannot read services file"},
         {{"--services", (dir / "bad.json").string()}, "is not JSON"},
-        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (the build has: Demo"},
+        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (the build has: Gameplay, Demo"},
         {{"--store", (dir / "file" / "sub" / "store.db").string()}, "cannot make the store folder"},
     };
     for (const Case& c : cases) {

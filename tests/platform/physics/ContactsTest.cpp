@@ -141,6 +141,25 @@ TEST_F(PhysicsCrossing, DisablingRaisesNoExitAndEnablingInsideRaisesANewEnter) {
     }
 }
 
+TEST_F(PhysicsCrossing, AHookThatDisablesTheOtherSideEndsThePairQuietly) {
+    zone.getComponent<ContactProbe>()->onEnter = [](eng::Collider& other) { other.setEnabled(false); };
+    steps(30);
+    // The zone heard the enter first; the ball, switched off inside that hook, heard nothing, and no exit
+    // came.
+    EXPECT_THAT(contacts, ElementsAre("Zone trigger.enter Ball @8"));
+    EXPECT_FALSE(ball.enabled());
+}
+
+TEST_F(PhysicsCrossing, AClonedBodyMovesOnItsOwn) {
+    eng::GameObject& twin = world.clone(ball.gameObject());
+    twin.transform().setPosition({-1.52f, 0.f, 3.f});
+    steps(10);
+    EXPECT_NEAR(twin.transform().position().x, -1.52f + 0.1f * 10.f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().x, -1.52f + 0.1f * 10.f, 1e-4f);
+    EXPECT_EQ(twin.transform().position().z, 3.f);
+    EXPECT_EQ(physics.colliderCount(), 3u);
+}
+
 TEST_F(PhysicsCrossing, TheRigidBodysObjectHearsItsChildsContacts) {
     ball.gameObject().setActive(false);
     // This body is on a parent; its collider on a child object.

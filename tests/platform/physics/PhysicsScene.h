@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,15 @@ class ContactProbe : public eng::Component {
 
     std::vector<std::string>* journal = nullptr;
     eng::Collision lastCollision;
+    std::function<void(eng::Collider&)> onEnter; // runs inside the enter hook
     eng::Collision enterCollision;
 
-    void onTriggerEnter(eng::Collider& o) override { note("trigger.enter", o); }
+    void onTriggerEnter(eng::Collider& o) override {
+        note("trigger.enter", o);
+        if (onEnter) {
+            onEnter(o);
+        }
+    }
     void onTriggerStay(eng::Collider& o) override { note("trigger.stay", o); }
     void onTriggerExit(eng::Collider& o) override { note("trigger.exit", o); }
     void onCollisionEnter(const eng::Collision& c) override { noteCollision("collision.enter", c); }

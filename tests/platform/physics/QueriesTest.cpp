@@ -297,6 +297,36 @@ TEST_F(PhysicsTest, SphereCastPassesWhatItStartsIn) {
     EXPECT_NEAR(hit.point.z, 3.5f, 0.01f);
 }
 
+TEST_F(PhysicsTest, BadShapeDataIsLoggedAndNeverCrashes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto& broken = box("Broken", {0.f, 0.f, 5.f}, {nan, 1.f, 1.f});
+    auto& pill = object("Pill", {0.f, 0.f, 10.f}).addComponent<eng::CapsuleCollider>();
+    pill.direction = 5; // taken as z: the pill lies along the ray
+    pill.height = 4.f;
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, 0.f}, kForward, 20.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Pill");
+    EXPECT_NEAR(hit.distance, 8.f, 1e-3f);
+    EXPECT_TRUE(log.containsPart("BoxCollider on 'Broken' has a size that is not a number"));
+    EXPECT_TRUE(log.containsPart("left out until fixed"));
+    EXPECT_TRUE(log.containsPart("CapsuleCollider on 'Pill' has direction 5 outside 0..2; using 2"));
+    steps(2);
+    broken.setSize(glm::vec3(1.f));
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, 0.f}, kForward, 20.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Broken");
+
+    // A body put where no number is: logged, left out, and back once moved somewhere real.
+    auto& ball = sphere("Ball", {0.f, 3.f, 0.f});
+    auto& rb = body(ball);
+    ball.transform().setPosition({nan, 0.f, 0.f});
+    steps(2);
+    EXPECT_TRUE(log.containsPart("rigid body on 'Ball' is placed at a position that is not a number"));
+    ball.transform().setPosition({0.f, 3.f, 0.f});
+    steps(5);
+    EXPECT_LT(ball.transform().position().y, 3.f);
+    EXPECT_LT(rb.velocity().y, 0.f);
+}
+
 TEST_F(PhysicsTest, NegativeSizeIsLoggedAndUsedAsItsAbsoluteValue) {
     box("Wall", {0.f, 0.f, 5.f}, {-2.f, 2.f, -2.f});
     RaycastHit hit;

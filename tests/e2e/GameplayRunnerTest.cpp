@@ -1,0 +1,176 @@
+// The runner plays the gameplay road: a level starts from the store, loads its environment and the player
+// walks it. Stores are fresh or written beforehand with the values the menu saves, odd ones included.
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/EnvironmentScenes.h"
+#include "scenes/Scenes.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using e2e::RunResult;
+using nlohmann::json;
+
+namespace {
+
+class GameplayRunner : public ::testing::Test {
+protected:
+    fs::path dir =
+        fs::temp_directory_path() / ("quellary-gameplay-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path store = dir / "store.db";
+    fs::path state = dir / "state.json";
+
+    GameplayRunner() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~GameplayRunner() override { fs::remove_all(dir); }
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(e2e::runnerPath())) << "no runner at " << e2e::runnerPath();
+    }
+
+    // The menu's two keys, saved the way the game saves its store; unset keys stay out of the file.
+    void writeStore(std::optional<int> level, std::optional<int> role) {
+        fs::remove(store);
+        eng::Log::get().setStderr(false);
+        eng::KeyValueStore kv;
+        kv.open(store);
+        if (level) {
+            kv.setInt("Level", *level);
+        }
+        if (role) {
+            kv.setInt("PREF_ROLE", *role);
+        }
+        ASSERT_TRUE(kv.save());
+    }
+    RunResult play(std::vector<std::string> args) {
+        args.insert(args.end(), {"--store", store.string(), "--state-out", state.string()});
+        return e2e::runRunner(args, dir);
+    }
+    json readState() { return json::parse(e2e::readText(state)); }
+};
+
+fs::path road(const char* name) {
+    return e2e::sourceRoot() / "scenes" / "roads" / name;
+}
+
+// A road's lines without its leading comment.
+std::string actionsOf(const fs::path& file) {
+    const std::string text = e2e::readText(file);
+    const std::size_t first = text.find("\nat ");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// "x y z" as the road trace writes it.
+glm::vec3 parsePosition(const std::string& text) {
+    std::istringstream in(text);
+    glm::vec3 p{0.f};
+    in >> p.x >> p.y >> p.z;
+    return p;
+}
+
+struct Case {
+    std::optional<int> level;
+    std::optional<int> role;
+    int env;     // environment index the level loads
+    bool seeker; // spawned at the seeker's point
+};
+
+std::string describe(const Case& c) {
+    return "Level " + (c.level ? std::to_string(*c.level) : "unset") + ", PREF_ROLE " +
+           (c.role ? std::to_string(*c.role) : "unset");
+}
+
+// Every line the run logged at error level, and the lines that say an index went wrong.
+std::vector<std::string> faultLines(const std::string& err) {
+    std::vector<std::string> out;
+    for (const std::string& line : e2e::lines(err)) {
+        if (line.find("[error]") != std::string::npos || line.find("Invalid") != std::string::npos ||
+            line.find("out of range") != std::string::npos) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerWalksIt) {
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 0, false}, // a fresh store: level 0, the hider
+        {0, 0, 0, false},
+        {1, 1, 1, true},
+        {2, 0, 2, false},
+        {5, 1, 2, true}, // level 5 takes the third environment
+        {-1, 2, 0, false},
+        {25, 2, 1, false},
+        {-1, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = describe(c);
+        writeStore(c.level, c.role);
+        RunResult r = play({"--scene", scenes::kGameplayScene, "--input", road("gameplay.txt").string()});
+        ASSERT_EQ(r.exitCode, 0) << what << "\n" << r.err;
+        EXPECT_TRUE(faultLines(r.err).empty()) << what << "\n" << testing::PrintToString(faultLines(r.err));
+
+        json s = readState();
+        const scenes::EnvironmentLayout& env = scenes::environmentLayouts()[static_cast<std::size_t>(c.env)];
+        EXPECT_EQ(s["activeScene"], scenes::kGameplayScene) << what;
+        EXPECT_EQ(s["loadedScenes"], json::array({scenes::kGameplayScene, env.sceneName})) << what;
+        EXPECT_EQ(s["log"]["error"], 0) << what;
+        EXPECT_EQ(s["frames"], 600) << what;
+
+        const json& kv = s["store"];
+        ASSERT_TRUE(kv.contains(scenes::kRoadTravelledKey)) << what << ": " << kv.dump();
+        EXPECT_GT(kv[scenes::kRoadTravelledKey]["value"].get<double>(), 10.0) << what;
+        const glm::vec3 end = parsePosition(kv[scenes::kRoadPositionKey]["value"].get<std::string>());
+        const scenes::EnvironmentPlan plan = scenes::planOf(env);
+        const glm::vec3 spawn = c.seeker ? plan.seekerSpawn : plan.hiderSpawn;
+        EXPECT_GT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(spawn.x, spawn.z)), 9.f)
+            << what << ": from " << spawn.x << " " << spawn.z << " to " << end.x << " " << end.z;
+        EXPECT_LT(std::abs(end.x), env.floorSize.x * 0.5f) << what << ": still on the floor";
+        EXPECT_LT(std::abs(end.z), env.floorSize.y * 0.5f) << what;
+        EXPECT_NEAR(end.y, spawn.y, 0.1f) << what << ": standing on it";
+        // What the level start and the stray values left in the store.
+        EXPECT_EQ(kv["AutoShoot"]["value"], c.seeker ? 1 : 0) << what;
+        if (c.level) {
+            EXPECT_EQ(kv["Level"]["value"], *c.level) << what << ": the saved level is not rewritten";
+        }
+    }
+}
+
+// The README's road: scripts/play.sh plays the default road with no --scene, so the build's first scene.
+TEST_F(GameplayRunner, TheDefaultRoadIsTheGameplayRoadInTheFirstScene) {
+    EXPECT_EQ(actionsOf(road("default.txt")), actionsOf(road("gameplay.txt")));
+
+    RunResult r = play({"--input", road("default.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 10.000 s, active scene 'Gameplay'", 0), 0u)
+        << r.out;
+    json s = readState();
+    EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));
+    EXPECT_GT(s["store"][scenes::kRoadTravelledKey]["value"].get<double>(), 10.0);
+    EXPECT_EQ(s["log"]["error"], 0) << r.err;
+}
+
+// The store outlives the run: the next run starts the same level from it.
+TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
+    writeStore(4, 1);
+    ASSERT_EQ(play({"--frames", "3", "--quiet"}).exitCode, 0);
+    RunResult r = play({"--frames", "3", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json s = readState();
+    EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "AmusementPark _Env 2nd"}));
+    EXPECT_EQ(s["store"]["WeeklyCount"]["value"], 2) << "one per level start";
+}
+
+} // namespace
