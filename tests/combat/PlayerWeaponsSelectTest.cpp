@@ -394,6 +394,15 @@ TEST_F(InventoryTest, ViewToggleResetsTheWeaponAndCameraAngles) {
     EXPECT_EQ(camAnimator->currentStateName(), "CamIdle");
 }
 
+TEST_F(InventoryTest, RootWithoutAPivotFollowsTheCamera) {
+    build();
+    world.destroy(*pivot);
+    world.frame();
+    player->transform().setPosition({3.f, 1.f, 4.f});
+    world.step(0.1);
+    EXPECT_NEAR(glm::length(weapons->transform().position() - camera->transform().position()), 0.f, 1e-4f);
+}
+
 TEST_F(InventoryTest, WeaponSoundPausesWithTime) {
     buildAndSettle();
     eng::AudioSource& otherfx = *inventory->aSources.at(1);
