@@ -1,4 +1,6 @@
 // The runner: boots the build's first scene (or --scene), plays an input script and runs frames of 1/60 s.
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
@@ -107,6 +109,16 @@ nlohmann::json storeJson(const eng::KeyValueStore& store) {
     return out;
 }
 
+// Where the active object tagged "Player" stands at the end; null when the scene has none.
+nlohmann::json playerJson(const eng::World& world) {
+    const eng::GameObject* player = world.findWithTag("Player");
+    if (!player) {
+        return nullptr;
+    }
+    const glm::vec3 p = player->transform().position();
+    return {{"name", player->name()}, {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
+}
+
 nlohmann::json stateJson(eng::World& world) {
     const eng::Time& t = world.time();
     const eng::Log& log = eng::Log::get();
@@ -118,6 +130,7 @@ nlohmann::json stateJson(eng::World& world) {
         {"activeScene", world.activeSceneName()},
         {"loadedScenes", world.loadedScenes()},
         {"activeObjects", world.activeObjectCount()},
+        {"player", playerJson(world)},
         {"store", storeJson(world.store())},
         {"log",
          {{"info", log.count(eng::LogLevel::Info)},

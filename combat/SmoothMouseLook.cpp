@@ -11,10 +11,14 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-constexpr float kDefaultSensitivity = 4.f;
-}
+// A fresh install reads the settings' own default: the slider only offers 0.2 to 2.5.
+constexpr float kDefaultSensitivity = 1.f;
+// Less than this between the yaw written and the yaw read back is rounding, not a turn by other code.
+constexpr float kTurnedByOthers = 0.01f; // degrees
+} // namespace
 
 void SmoothMouseLook::start() {
     sensitivityAmt = world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity);
@@ -30,6 +34,7 @@ void SmoothMouseLook::start() {
     if (FPSWalkerComponent) {
         inputX = FPSWalkerComponent->transform().eulerAngles().y;
     }
+    writtenYaw_ = inputX;
     inputY = eng::math::clamp(-eng::math::deltaAngle(0.f, transform().eulerAngles().x), minimumY, maximumY);
 }
 
@@ -42,6 +47,7 @@ void SmoothMouseLook::update() {
     if (world().time().timeScale() <= 0.f) {
         return;
     }
+    followBodyTurn();
     if (InputComponent && InputComponent->isActiveAndEnabled()) {
         InputControl& in = *InputComponent;
         in.poll();
@@ -58,6 +64,18 @@ void SmoothMouseLook::update() {
     transform().setRotation(lookRotation());
 }
 
+// A body yaw other than the one written last was set by other code since (a spawn point, a teleport):
+// the look goes on from it instead of turning the body back.
+void SmoothMouseLook::followBodyTurn() {
+    if (!FPSWalkerComponent) {
+        return;
+    }
+    const float yaw = FPSWalkerComponent->transform().eulerAngles().y;
+    if (std::abs(eng::math::deltaAngle(writtenYaw_, yaw)) > kTurnedByOthers) {
+        inputX = yaw;
+    }
+}
+
 void SmoothMouseLook::applyKick(float dt) {
     const float share = std::min(1.f, recoilSpeed * dt);
     const float x = recoilX * share;
@@ -72,6 +90,7 @@ void SmoothMouseLook::turnBody() {
     if (!FPSWalkerComponent) {
         return;
     }
+    writtenYaw_ = inputX;
     const glm::quat yaw = eng::math::angleAxis(inputX, eng::math::up());
     if (eng::Rigidbody* rb = FPSWalkerComponent->RigidbodyComponent.get()) {
         rb->setRotation(yaw);

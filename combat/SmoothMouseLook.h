@@ -11,6 +11,7 @@ class InputControl;
 
 // The look control on the main camera: the look input turns the player's body (yaw) and the camera
 // (pitch), each frame by the input times `sensitivity` degrees. The weapon's kick adds to the turn.
+// A body turned by other code (a spawn point, a teleport) keeps that yaw: the look goes on from it.
 class SmoothMouseLook : public eng::Component {
     ENG_CLASS(SmoothMouseLook, eng::Component)
 public:
@@ -18,8 +19,8 @@ public:
     eng::Ref<InputControl> InputComponent;
     eng::Ref<FPSRigidBodyWalker> FPSWalkerComponent;
 
-    float sensitivity = 4.f;    // degrees per frame per unit of look input, now
-    float sensitivityAmt = 4.f; // the chosen sensitivity, which zooming scales `sensitivity` from
+    float sensitivity = 1.f;    // degrees per frame per unit of look input, now
+    float sensitivityAmt = 1.f; // the chosen sensitivity, which zooming scales `sensitivity` from
     float minimumY = -85.f;     // pitch limits, degrees
     float maximumY = 85.f;
     float inputX = 0.f;  // yaw, degrees
@@ -36,6 +37,9 @@ public:
     void update() override;
 
 private:
+    void followBodyTurn();
     void applyKick(float dt);
     void turnBody();
+
+    float writtenYaw_ = 0.f; // the yaw last given to the body, degrees
 };

@@ -22,7 +22,6 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/RoadTrace.h"
 #include "scenes/SceneKit.h"
 
 #include <array>
@@ -123,7 +122,6 @@ eng::GameObject& buildBody(eng::World& w) {
     player.addComponent<FPSRigidBodyWalker>();
     player.addComponent<Ironsights>();
     player.addComponent<::Player>();
-    player.addComponent<RoadTrace>();
     return player;
 }
 

@@ -12,10 +12,6 @@ void registerBuildScenes(eng::World& world);
 // The level scene; it loads its environment scenes beside it.
 inline constexpr const char* kGameplayScene = "Gameplay";
 
-// What the player's road trace writes on quit: metres walked (float) and the last position ("x y z").
-inline constexpr const char* kRoadTravelledKey = "road.travelled";
-inline constexpr const char* kRoadPositionKey = "road.position";
-
 // The demo scene's name and the store keys its components write.
 inline constexpr const char* kDemoScene = "Demo";
 inline constexpr const char* kDemoFramesKey = "demo.frames";

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST_F(LookTest, SensitivityComesFromTheSavedSettingAndTheCursorIsHidden) {
         std::optional<float> saved;
         float expected;
     };
-    const Case cases[] = {{std::nullopt, 4.f}, {1.5f, 1.5f}, {0.2f, 0.2f}};
+    const Case cases[] = {{std::nullopt, 1.f}, {1.5f, 1.5f}, {0.2f, 0.2f}};
     for (const Case& c : cases) {
         eng::World w;
         if (c.saved) {
@@ -54,6 +56,38 @@ TEST_F(LookTest, LookInputTurnsTheBodyAndPitchesTheCameraBySensitivity) {
     EXPECT_NEAR(bodyForward.y, 0.f, 1e-6f);
     EXPECT_GT(viewForward().y, 0.f);
     EXPECT_NEAR(std::asin(viewForward().y) * eng::math::Rad2Deg, 0.75f, 1e-3f);
+}
+
+// Other code turns the body after the look started (the spawn point's rotation comes a frame later):
+// the look goes on from that yaw, also when the turn came while the game was paused.
+TEST_F(LookTest, ABodyTurnedByOtherCodeKeepsItsYawPlusTheLookInput) {
+    struct Case {
+        float turnTo;
+        float axisX;
+        bool paused;
+        float yaw;
+    };
+    const Case cases[] = {
+        {90.f, 0.5f, false, 91.5f}, {90.f, 0.f, false, 90.f},    {270.f, -0.5f, false, 268.5f},
+        {10.f, -1.f, false, 7.f},   {180.f, 0.5f, true, 181.5f},
+    };
+    look->sensitivity = 3.f;
+    for (const Case& c : cases) {
+        if (c.paused) {
+            world.time().setTimeScale(0.f);
+        }
+        player->transform().setPositionAndRotation(pos(), eng::math::angleAxis(c.turnTo, eng::math::up()));
+        world.stepFrames(2);
+        world.time().setTimeScale(1.f);
+        input.setAxis("Mouse X", c.axisX, 0.01);
+        world.stepFrames(3);
+        const std::string what = "turned to " + std::to_string(c.turnTo);
+        EXPECT_NEAR(look->inputX, c.yaw, 1e-3f) << what;
+        EXPECT_NEAR(eng::math::deltaAngle(c.yaw, player->transform().eulerAngles().y), 0.f, 1e-3f) << what;
+        const glm::vec3 f = viewForward();
+        EXPECT_NEAR(eng::math::deltaAngle(c.yaw, std::atan2(f.x, f.z) * eng::math::Rad2Deg), 0.f, 1e-3f)
+            << what << ": the camera faces the same way";
+    }
 }
 
 TEST_F(LookTest, PitchStopsAtItsLimitsAndYawWrapsAround) {

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -72,12 +71,16 @@ std::string actionsOf(const fs::path& file) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// "x y z" as the road trace writes it.
-glm::vec3 parsePosition(const std::string& text) {
-    std::istringstream in(text);
-    glm::vec3 p{0.f};
-    in >> p.x >> p.y >> p.z;
-    return p;
+// Where the state says the player stands at the end.
+glm::vec3 playerPosition(const json& state) {
+    const json& p = state["player"]["position"];
+    return {p["x"].get<float>(), p["y"].get<float>(), p["z"].get<float>()};
+}
+
+// How far the player ended from a spawn point, over the ground.
+float walkedFrom(const json& state, glm::vec3 spawn) {
+    const glm::vec3 end = playerPosition(state);
+    return glm::distance(glm::vec2(end.x, end.z), glm::vec2(spawn.x, spawn.z));
 }
 
 struct Case {
@@ -129,18 +132,18 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
         EXPECT_EQ(s["log"]["error"], 0) << what;
         EXPECT_EQ(s["frames"], 600) << what;
 
-        const json& kv = s["store"];
-        ASSERT_TRUE(kv.contains(scenes::kRoadTravelledKey)) << what << ": " << kv.dump();
-        EXPECT_GT(kv[scenes::kRoadTravelledKey]["value"].get<double>(), 10.0) << what;
-        const glm::vec3 end = parsePosition(kv[scenes::kRoadPositionKey]["value"].get<std::string>());
+        ASSERT_TRUE(s["player"].is_object()) << what << ": " << s["player"].dump();
+        EXPECT_EQ(s["player"]["name"], "FPS Player") << what;
+        const glm::vec3 end = playerPosition(s);
         const scenes::EnvironmentPlan plan = scenes::planOf(env);
         const glm::vec3 spawn = c.seeker ? plan.seekerSpawn : plan.hiderSpawn;
-        EXPECT_GT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(spawn.x, spawn.z)), 9.f)
+        EXPECT_GT(walkedFrom(s, spawn), 9.f)
             << what << ": from " << spawn.x << " " << spawn.z << " to " << end.x << " " << end.z;
         EXPECT_LT(std::abs(end.x), env.floorSize.x * 0.5f) << what << ": still on the floor";
         EXPECT_LT(std::abs(end.z), env.floorSize.y * 0.5f) << what;
         EXPECT_NEAR(end.y, spawn.y, 0.1f) << what << ": standing on it";
         // What the level start and the stray values left in the store.
+        const json& kv = s["store"];
         EXPECT_EQ(kv["AutoShoot"]["value"], c.seeker ? 1 : 0) << what;
         if (c.level) {
             EXPECT_EQ(kv["Level"]["value"], *c.level) << what << ": the saved level is not rewritten";
@@ -158,7 +161,9 @@ TEST_F(GameplayRunner, TheDefaultRoadIsTheGameplayRoadInTheFirstScene) {
         << r.out;
     json s = readState();
     EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));
-    EXPECT_GT(s["store"][scenes::kRoadTravelledKey]["value"].get<double>(), 10.0);
+    ASSERT_TRUE(s["player"].is_object()) << s.dump();
+    EXPECT_GT(walkedFrom(s, scenes::planOf(scenes::environmentLayouts()[0]).hiderSpawn), 9.f)
+        << "a fresh store starts the hider in the first environment";
     EXPECT_EQ(s["log"]["error"], 0) << r.err;
 }
 

@@ -22,7 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnvironmentScenes.h"
-#include "scenes/RoadTrace.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
@@ -420,11 +419,17 @@ TEST_F(BuildScenes, TheGameplayRoadWalksThePlayerInEveryEnvironmentAndRole) {
         ASSERT_TRUE(script.load(e2e::sourceRoot() / "scenes" / "roads" / "gameplay.txt")) << script.error();
         eng::InputPlayer road(w, std::move(script));
         float highest = -1e9f;
+        float travelled = 0.f;
         glm::vec3 spawn{0.f};
+        glm::vec3 last{0.f};
         for (int frame = 0; frame < 8 * 60; ++frame) {
             road.feed();
             w.frame();
             const glm::vec3 at = w.find("FPS Player")->transform().position();
+            // Over a metre in one frame is the placement at the spawn point, not walking.
+            const float step = glm::distance(glm::vec2(at.x, at.z), glm::vec2(last.x, last.z));
+            travelled += frame > 0 && step <= 1.f ? step : 0.f;
+            last = at;
             if (frame == 30) {
                 spawn = at;
             }
@@ -435,7 +440,6 @@ TEST_F(BuildScenes, TheGameplayRoadWalksThePlayerInEveryEnvironmentAndRole) {
         const std::string what = "Level " + std::to_string(c.level) + ", PREF_ROLE " + std::to_string(c.role);
         eng::GameObject& body = *w.find("FPS Player");
         const glm::vec3 end = body.transform().position();
-        const float travelled = body.getComponent<scenes::RoadTrace>()->travelled;
         EXPECT_GT(travelled, 10.f) << what;
         EXPECT_LT(travelled, 12.5f) << what;
         EXPECT_GT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(spawn.x, spawn.z)), 9.f) << what;
