@@ -96,6 +96,7 @@ TEST_F(LookTest, PitchStopsAtItsLimitsAndYawWrapsAround) {
         float pitch;
     };
     const Case cases[] = {{0.f, 1.f, 85.f}, {0.f, -1.f, -85.f}};
+    look->sensitivity = 4.f;
     for (const Case& c : cases) {
         input.setAxis("Mouse Y", c.axisY, 1.0);
         world.step(1.0);
