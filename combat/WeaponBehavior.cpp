@@ -35,7 +35,6 @@ constexpr int kWaterLayer = 18;
 constexpr int kFlamethrower = 16;
 constexpr float kPistolRecovery = 0.2f;
 constexpr float kRifleRecovery = 0.4f;
-constexpr float kLevelSettleTime = 2.f; // the level's own start-up selection is not a switch
 constexpr float kGrenadeButtonTime = 1.f;
 constexpr std::size_t kAudioSources = 3;
 
@@ -157,6 +156,8 @@ void WeaponBehavior::start() {
         initialWeaponMeshScale = weaponMesh->transform().localScale();
     }
     firefx->setClip(fireSnd);
+    sunLightObj = PlayerWeaponsComponent->sunLightObj;
+    shadeColor = PlayerWeaponsComponent->shadeColor;
     gunAngles = gunAnglesTarget;
     transform().setLocalEulerAngles(gunAngles);
     if (unarmed) {
@@ -271,9 +272,7 @@ void WeaponBehavior::readyForUse() {
         return;
     }
     readyTimeAmt = readyTime;
-    if (otherfx && readySnd) {
-        otherfx->playOneShot(readySnd, 1.f);
-    }
+    playOnce(otherfx, readySnd);
     setWeaponTrigger("Ready");
 }
 
@@ -402,15 +401,25 @@ void WeaponBehavior::handBackEmptyGun() {
 
 // ---------------------------------------------------------------- animator helpers
 
-void WeaponBehavior::setWeaponTrigger(const char* trigger) {
-    if (WeaponAnimatorComponent) {
-        WeaponAnimatorComponent->setTrigger(trigger);
+void WeaponBehavior::trigger(const eng::Ref<eng::Animator>& anim, const char* name) {
+    if (anim) {
+        anim->setTrigger(name);
     }
 }
 
-void WeaponBehavior::setCameraTrigger(const char* trigger, float speed) {
+void WeaponBehavior::playOnce(const eng::Ref<eng::AudioSource>& source, const eng::AudioClip& clip) {
+    if (source && clip) {
+        source->playOneShot(clip, 1.f);
+    }
+}
+
+void WeaponBehavior::setWeaponTrigger(const char* name) {
+    trigger(WeaponAnimatorComponent, name);
+}
+
+void WeaponBehavior::setCameraTrigger(const char* name, float speed) {
     if (CameraAnimatorComponent) {
         CameraAnimatorComponent->speed = speed;
-        CameraAnimatorComponent->setTrigger(trigger);
+        CameraAnimatorComponent->setTrigger(name);
     }
 }

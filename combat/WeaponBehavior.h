@@ -558,11 +558,14 @@ public:
     static void bindMethods(eng::MethodTable<WeaponBehavior>& t);
 
 private:
+    // The level's first seconds: its own start-up selection readies nothing and no reload starts.
+    static constexpr float kLevelSettleTime = 2.f;
+
     // --- set-up
     bool findLinks();
     bool flamerOwned() const;
     void readGrenadeStock();
-    void showGrenadeButtons(bool enabled);
+    void showGrenadeButtons(bool interactable);
     void readyForUse();
     float now() const;
     float levelTime() const;
@@ -604,6 +607,7 @@ private:
     void loadShell();
 
     // --- firing
+    bool shotLinked() const;
     bool ammunitionRefuses() const;
     bool waterRefuses();
     bool reloadBlocks() const;
@@ -622,8 +626,11 @@ private:
     void castGunRay();
     void hitThroughWater(const eng::RaycastHit& hit, glm::vec3 directionArg);
     void castMelee();
-    void setWeaponTrigger(const char* trigger);
-    void setCameraTrigger(const char* trigger, float speed);
+    void setWeaponTrigger(const char* name);
+    void setCameraTrigger(const char* name, float speed);
+    // Each when the animator or source is set.
+    static void trigger(const eng::Ref<eng::Animator>& anim, const char* name);
+    static void playOnce(const eng::Ref<eng::AudioSource>& source, const eng::AudioClip& clip);
 
     // --- hit dispatch
     WeaponHit hitFor(glm::vec3 directionArg) const;

@@ -47,12 +47,6 @@ bool initialised(const eng::Ref<eng::Animator>& anim) {
     return anim && anim->isInitialized();
 }
 
-void trigger(const eng::Ref<eng::Animator>& anim, const char* name) {
-    if (anim) {
-        anim->setTrigger(name);
-    }
-}
-
 // Growth of spread or view climb in a long burst: (shots over the limit + 1) ^ (1.2 / setting).
 float recoilGrowth(int shotsOver, float setting) {
     return std::pow(static_cast<float>(shotsOver + 1), kRecoilGrowth / setting);
@@ -124,9 +118,7 @@ bool WeaponBehavior::waterRefuses() {
     }
     // One click per press.
     if (cantFireState) {
-        if (otherfx && noammoSnd) {
-            otherfx->playOneShot(noammoSnd, 1.f);
-        }
+        playOnce(otherfx, noammoSnd);
         cantFireState = false;
         waterFireState = true;
     }
@@ -275,12 +267,19 @@ eng::Routine WeaponBehavior::FireOneShot() {
         co_await eng::waitSeconds(kSprintOffhandDelay);
     }
     hitCount = 0;
+    if (!shotLinked()) {
+        co_return;
+    }
     if (isMelee() || offhandShot_) {
         swingMelee();
         const float delay = offhandShot_    ? offhandMeleeDelay
                             : thirdPerson() ? tpMeleeSwingDelay
                                             : meleeSwingDelay;
         co_await eng::waitSeconds(delay);
+        // The player or the camera may be gone by the time the swing lands.
+        if (!shotLinked()) {
+            co_return;
+        }
     } else {
         startGunShot();
     }
@@ -483,7 +482,14 @@ void WeaponBehavior::castMelee() {
 
 // ---------------------------------------------------------------- spread and kick
 
+bool WeaponBehavior::shotLinked() const {
+    return mainCamTransform && playerObj && FPSPlayerComponent && FPSWalkerComponent;
+}
+
 glm::vec3 WeaponBehavior::SprayDirection() {
+    if (!shotLinked()) {
+        return transform().forward();
+    }
     const bool modeSwitchSemi = fireModeSelectable && semiAuto;
     float spread = 0.f;
     if (FPSPlayerComponent->zoomed && !isMelee()) {
@@ -507,6 +513,9 @@ glm::vec3 WeaponBehavior::SprayDirection() {
 }
 
 void WeaponBehavior::WeaponKick() {
+    if (!shotLinked()) {
+        return;
+    }
     const FPSRigidBodyWalker& walker = *FPSWalkerComponent;
     if ((FPSPlayerComponent->zoomed || walker.prone) && isGun()) {
         kickUpAmt = kickUp;

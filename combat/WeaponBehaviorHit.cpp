@@ -203,7 +203,7 @@ void WeaponBehavior::spawnImpactEffects(const eng::RaycastHit& hit) {
     }
     if (flesh) {
         // A pellet gun's spray shows a few wounds, not one per pellet.
-        if (hitCount <= kFleshImpacts) {
+        if (hitCount <= kFleshImpacts && mainCamTransform) {
             const glm::vec3 back = mainCamTransform->transform().forward() * kFleshPullBack;
             fx->ImpactEffects(col, hit.point - back, false, melee, hit.normal);
         }

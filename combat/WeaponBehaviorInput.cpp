@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,18 +33,6 @@ constexpr int kThrowAnim = 7;
 // Played far enough into its current state; an animator with nothing to play does not hold anything up.
 bool playedPast(const eng::Ref<eng::Animator>& anim, float share) {
     return !anim || !anim->isInitialized() || anim->normalizedTime(0) > share;
-}
-
-void trigger(const eng::Ref<eng::Animator>& anim, const char* name) {
-    if (anim) {
-        anim->setTrigger(name);
-    }
-}
-
-void playClip(const eng::Ref<eng::AudioSource>& source, const eng::AudioClip& clip) {
-    if (source && clip) {
-        source->playOneShot(clip, 1.f);
-    }
 }
 
 } // namespace
@@ -227,7 +216,7 @@ void WeaponBehavior::clickWhenEmpty() {
     }
     if (canShoot && cantFireState && bulletsLeft <= 0 && ammo <= 0 && doReload && !meleeIfNoAmmo &&
         playedPast(AnimatorComponent, kAnimPlayedEnough)) {
-        playClip(otherfx, noammoSnd);
+        playOnce(otherfx, noammoSnd);
         shooting = false;
         cantFireState = false;
     }
@@ -264,7 +253,7 @@ void WeaponBehavior::switchFireMode() {
         muzzleFlashReduction = muzzleFadeFor(projectileCount, true);
     }
     fireModeState = false;
-    playClip(otherfx, noammoSnd);
+    playOnce(otherfx, noammoSnd);
 }
 
 void WeaponBehavior::playSprintAnimation() {
@@ -327,7 +316,8 @@ void WeaponBehavior::handlePullAndRelease() {
     if (pulling) {
         if (fireHoldTimer < maxHoldTime) {
             fireHoldTimer += world().time().deltaTime();
-            fireHoldMult = fireHoldTimer / maxHoldTime;
+            // The last frame's step may overshoot the hold time; the fraction stays within 0..1.
+            fireHoldMult = std::min(fireHoldTimer / maxHoldTime, 1.f);
         }
         if (!pullAnimState && !releaseAnimState) {
             startPull();
@@ -376,7 +366,7 @@ void WeaponBehavior::startPull() {
             CameraAnimatorComponent->play("CamSwitch");
         }
     }
-    playClip(otherfx, pullSnd);
+    playOnce(otherfx, pullSnd);
     pullTimer = now();
     pullAnimState = true;
     releaseAnimState = true;

@@ -12,16 +12,9 @@
 
 namespace {
 
-constexpr float kLevelSettleTime = 2.f;
 constexpr float kFastSprintInput = 0.75f;
 constexpr float kReloadingFlagTime = 1.5f;
 constexpr float kShellPitchLow = 0.95f;
-
-void trigger(const eng::Ref<eng::Animator>& anim, const char* name) {
-    if (anim) {
-        anim->setTrigger(name);
-    }
-}
 
 } // namespace
 

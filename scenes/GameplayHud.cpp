@@ -42,7 +42,7 @@ void buildRoleIcon(eng::World& w, eng::GameObject& hud, MonsterTransformManager&
     roles.humanCrossIcon = &cross;
 }
 
-void buildPlayerCanvas(eng::World& w, GameStat& gs, const PlayerRig& rig) {
+eng::GameObject& buildPlayerCanvas(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     eng::GameObject& hud = canvas(w, "Player Canvas", 0).gameObject();
     gs.PlayerCanvas = &hud;
     gs.missionText = &label(w, hud, "Mission Text");
@@ -55,6 +55,7 @@ void buildPlayerCanvas(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     gs.startWithflamethrower = &button(w, hud, "Start With Flamethrower");
     rig.camera->crosshair = &image(w, hud, "Crosshair", "Crosshair").gameObject();
     buildRoleIcon(w, hud, *rig.roles);
+    return hud;
 }
 
 // The role buttons of a level that lets the player choose in the level.
@@ -125,11 +126,12 @@ void buildEffects(eng::World& w, GameStat& gs) {
 
 } // namespace
 
-void buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
+eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     gs.ColorNames = {{0.8f, 0.f, 0.f, 1.f}, {0.35f, 0.f, 0.05f, 1.f}, {0.2f, 0.75f, 0.1f, 1.f}};
-    buildPlayerCanvas(w, gs, rig);
+    eng::GameObject& hud = buildPlayerCanvas(w, gs, rig);
     buildGameplayCanvas(w, gs);
     buildEffects(w, gs);
+    return hud;
 }
 
 } // namespace scenes

@@ -2,7 +2,10 @@
 
 // The pieces the level scene is built from; each builder sets the references between its own objects.
 
+#include <string>
+
 namespace eng {
+class AudioSource;
 class GameObject;
 class World;
 } // namespace eng
@@ -16,6 +19,7 @@ namespace scenes {
 
 struct PlayerRig {
     eng::GameObject* player = nullptr;
+    eng::GameObject* weapons = nullptr; // "FPS Weapons"
     FPSPlayer* body = nullptr;
     MonsterTransformManager* roles = nullptr;
     CameraControl* camera = nullptr;
@@ -23,7 +27,17 @@ struct PlayerRig {
 
 // "FPS Player" with its controllers and role bodies, "FPS Weapons", the main camera and the view cameras.
 PlayerRig buildPlayer(eng::World& w);
-// The canvases, labels, marks and buttons the level flow manager and the role manager write.
-void buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// The canvases, labels, marks and buttons the level flow manager and the role manager write; returns the
+// player canvas the other HUD builders add to.
+eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// A sound source on its own child of `parent` that stays quiet until something plays it.
+eng::AudioSource& quietSource(eng::World& w, eng::GameObject& parent, const std::string& name);
+// The hide-mode round: the timer with its clock, the round control with its panels, patrol points and cues.
+void buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// What the player's body reads: its sound sources, the death view, the health HUD, the pain flash, the block
+// sparks and the lean collider.
+void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// The weapon objects under "FPS Weapons" in weapon-number order, and the HUD's weapon buttons.
+void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 
 } // namespace scenes

@@ -180,6 +180,7 @@ PlayerRig buildPlayer(eng::World& w) {
     rig.roles = &player.addComponent<MonsterTransformManager>();
     buildBodies(w, player, *rig.roles);
     eng::GameObject& weapons = buildWeapons(w, *rig.roles);
+    rig.weapons = &weapons;
     rig.camera = &buildMainCamera(w, player, weapons);
     rig.body->PlayerWeaponsComponent = weapons.getComponent<PlayerWeapons>();
     rig.body->CameraControlComponent = rig.camera;

@@ -64,7 +64,10 @@ void buildGameplayScene(eng::World& w) {
     PlayerRig rig = buildPlayer(w);
     gs.PlayerScr = rig.body;
     gs.monsterTransformManager = rig.roles;
-    buildHud(w, gs, rig);
+    eng::GameObject& hud = buildHud(w, gs, rig);
+    buildBodyParts(w, rig, hud);
+    buildWeaponSet(w, rig, hud);
+    buildRound(w, rig, hud);
     gs.envIntroCameraManager = &place(w, nullptr, "Intro Camera").addComponent<EnvIntroCameraManager>();
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     buildLevelRoots(w, gs, rig, spawner);

@@ -74,7 +74,8 @@ public:
     std::vector<int> requests;
     std::vector<eng::Ref<eng::GameObject>> handedOut;
 
-    eng::GameObject* SpawnPooledObj(int objRegIndex, glm::vec3 spawnPosition, glm::quat spawnRotation) override {
+    eng::GameObject* SpawnPooledObj(int objRegIndex, glm::vec3 spawnPosition,
+                                    glm::quat spawnRotation) override {
         requests.push_back(objRegIndex);
         eng::GameObject& obj = world().createObject("Grenade");
         obj.transform().setPositionAndRotation(spawnPosition, spawnRotation);
@@ -114,7 +115,9 @@ protected:
             s->setPlayOnAwake(false);
         }
         inventory = &weapons->addComponent<PlayerWeapons>();
+        // Set up while hidden, as a scene sets its objects up before they first show.
         gunObj = &world.createObject("Rifle", weapons);
+        gunObj->setActive(false);
         gun = &gunObj->addComponent<WeaponBehavior>();
         gun->fireSnd = shot;
         gun->noammoSnd = click;
@@ -133,6 +136,7 @@ protected:
         if (tune) {
             tune(*gun);
         }
+        gunObj->setActive(true);
         // The level's own selection switches for 0.87 s and a weapon coming up recovers for 0.4 s.
         world.step(1.0);
     }

@@ -157,7 +157,8 @@ TEST_F(GameplayRunner, TheDefaultRoadIsTheGameplayRoadInTheFirstScene) {
 
     RunResult r = play({"--input", road("default.txt").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 10.000 s, active scene 'Gameplay'", 0), 0u)
+    // The round control holds time for the level's first frame, so game time trails real time by one frame.
+    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 9.983 s, active scene 'Gameplay'", 0), 0u)
         << r.out;
     json s = readState();
     EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));

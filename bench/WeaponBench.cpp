@@ -1,0 +1,162 @@
+// The player's automatic rifle against 50 enemy bodies: whole frames of holding the trigger, and one shot
+// (aim ray, gun ray, layer dispatch) on its own. Run: build/release/bench/quellary_bench
+// --benchmark_filter=Weapon
+#include "combat/CamAndWeapAnims.h"
+#include "combat/CameraControl.h"
+#include "combat/FPSPlayer.h"
+#include "combat/FPSRigidBodyWalker.h"
+#include "combat/InputControl.h"
+#include "combat/Ironsights.h"
+#include "combat/PlayerWeapons.h"
+#include "combat/SmoothMouseLook.h"
+#include "combat/WeaponBehavior.h"
+#include "combat/WeaponPivot.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTargets = 50;
+constexpr int kBodyLayer = 13;
+
+// An enemy body that only counts its hits.
+class CountingBody : public WeaponHitReceiver {
+    ENG_CLASS(CountingBody, WeaponHitReceiver)
+public:
+    int hits = 0;
+    Kind hitKind() const override { return Kind::Character; }
+    void takeWeaponHit(const WeaponHit& hit) override {
+        (void)hit;
+        ++hits;
+    }
+};
+
+eng::GameObject& box(eng::World& world, const char* name, glm::vec3 centre, glm::vec3 size) {
+    eng::GameObject& obj = world.createObject(name);
+    obj.transform().setPosition(centre);
+    obj.addComponent<eng::BoxCollider>().size = size;
+    return obj;
+}
+
+// The player as a level builds it, holding an automatic rifle with a deep magazine, facing a 10 x 5 wall of
+// enemy bodies 15 m ahead with a little spread, so the shots spread over them.
+struct Range {
+    std::unique_ptr<eng::World> world;
+    WeaponBehavior* gun = nullptr;
+    eng::Physics* physics = nullptr;
+    glm::vec3 eye{0.f};
+
+    Range() {
+        eng::Log::get().setStderr(false);
+        world = std::make_unique<eng::World>();
+        eng::World& w = *world;
+        physics = &w.system<eng::Physics>();
+        box(w, "Floor", {0.f, -0.5f, 0.f}, {200.f, 1.f, 200.f});
+        eng::GameObject& player = w.createObject("FPS Player");
+        player.transform().setPosition({0.f, 1.f, 0.f});
+        player.addComponent<eng::Rigidbody>();
+        player.addComponent<eng::CapsuleCollider>().radius = 0.4f;
+        player.addComponent<InputControl>();
+        player.addComponent<FPSRigidBodyWalker>();
+        player.addComponent<Ironsights>();
+        player.addComponent<FPSPlayer>();
+        eng::GameObject& camera = w.createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<CameraControl>();
+        camera.addComponent<SmoothMouseLook>();
+        camera.addComponent<CamAndWeapAnims>();
+        eng::GameObject& weapons = w.createObject("FPS Weapons");
+        weapons.addComponent<WeaponPivot>();
+        for (int i = 0; i < 3; ++i) {
+            weapons.addComponent<eng::AudioSource>().setPlayOnAwake(false);
+        }
+        PlayerWeapons& inventory = weapons.addComponent<PlayerWeapons>();
+        eng::GameObject& rifle = w.createObject("Rifle", &weapons);
+        rifle.setActive(false);
+        gun = &rifle.addComponent<WeaponBehavior>();
+        gun->fireSnd = eng::AudioClip("shot", 0.3f);
+        gun->bulletsPerClip = 1000000;
+        gun->bulletsLeft = 1000000;
+        gun->bulletMask = eng::kAllLayers;
+        gun->shotSpread = 0.1f;
+        inventory.weaponOrder = {&rifle};
+        rifle.setActive(true);
+        for (int i = 0; i < kTargets; ++i) {
+            const glm::vec3 at{-4.5f + static_cast<float>(i % 10), 0.5f + static_cast<float>(i / 10) * 0.6f,
+                               15.f};
+            eng::GameObject& enemy = box(w, "Enemy", at, {0.9f, 0.5f, 0.3f});
+            enemy.setLayer(kBodyLayer);
+            enemy.setTag("Flesh");
+            enemy.addComponent<CountingBody>();
+        }
+        w.step(1.0); // the rifle is up and ready
+        eye = player.getComponent<FPSRigidBodyWalker>()->eyePosition();
+    }
+};
+
+Range& range() {
+    static Range r;
+    return r;
+}
+
+// Ten seconds of game time with the trigger held: about 103 shots.
+void BM_WeaponRifle10s(benchmark::State& state) {
+    Range& r = range();
+    eng::Input& input = r.world->system<eng::Input>();
+    int shots = 0;
+    for (auto _ : state) {
+        const int before = r.gun->bulletsLeft;
+        input.hold("Fire", 10.0);
+        r.world->step(10.0);
+        r.world->step(0.5); // let go: the next round starts a fresh press
+        shots += before - r.gun->bulletsLeft;
+    }
+    state.counters["shots"] =
+        benchmark::Counter(static_cast<double>(shots) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WeaponRifle10s)->Unit(benchmark::kMillisecond);
+
+// The same ten seconds with the trigger up: what the shots add is the difference.
+void BM_WeaponIdle10s(benchmark::State& state) {
+    Range& r = range();
+    for (auto _ : state) {
+        r.world->step(10.5);
+    }
+}
+BENCHMARK(BM_WeaponIdle10s)->Unit(benchmark::kMillisecond);
+
+// One shot attempt that fires: the gates, the fire clock, the sound, the shot routine, the aim ray, the gun
+// ray and the dispatch to the body that was hit.
+void BM_WeaponOneShot(benchmark::State& state) {
+    Range& r = range();
+    for (auto _ : state) {
+        r.gun->lastFireTime = r.gun->nextFireTime = -10.0;
+        r.gun->Fire();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WeaponOneShot)->Unit(benchmark::kMicrosecond);
+
+// Two rays onto enemy bodies straight on the physics world, for scale: a shot casts an aim ray and a gun ray.
+void BM_WeaponTwoRaysOnly(benchmark::State& state) {
+    Range& r = range();
+    int hits = 0;
+    for (auto _ : state) {
+        eng::RaycastHit hit;
+        hits += r.physics->raycast(r.eye, {0.5f, -0.2f, 15.f}, 100.f, hit) ? 1 : 0;
+        hits += r.physics->raycast(r.eye, {-0.5f, 0.4f, 15.f}, 100.f, hit) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WeaponTwoRaysOnly)->Unit(benchmark::kMicrosecond);
+
+} // namespace
