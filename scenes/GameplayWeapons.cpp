@@ -21,7 +21,7 @@ namespace {
 
 enum class Kind { Gun, Shotgun, Melee, Grenade, Flamer };
 
-struct WeaponSpec {
+struct WeaponEntry {
     const char* name;
     Kind kind;
     int damage;
@@ -33,7 +33,7 @@ struct WeaponSpec {
 // Index = weapon number. The numbers other parts name: 0 first weapon, 1 backup, 2-4 trial guns, 11 the
 // sniper scene's, 14 the trial weapon, 16 the flamethrower, 18 the melee weapon of both hide-mode roles
 // (last, so the inventory leaves it unowned until a grant).
-constexpr std::array<WeaponSpec, 19> kWeapons = {{
+constexpr std::array<WeaponEntry, 19> kWeapons = {{
     {"Pistol", Kind::Gun, 20, 0.25f, 12, true},
     {"Revolver", Kind::Gun, 45, 0.6f, 6, true},
     {"SMG", Kind::Gun, 12, 0.08f, 30, false},
@@ -75,8 +75,8 @@ WeaponHud buildWeaponHud(eng::World& w, eng::GameObject& hud) {
     return {&label(w, parent, "Gun Name"), &label(w, parent, "Gun Ammo"), &image(w, parent, "Gun Image")};
 }
 
-void applyKind(WeaponBehavior& weapon, const WeaponSpec& spec) {
-    switch (spec.kind) {
+void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
+    switch (entry.kind) {
     case Kind::Shotgun:
         weapon.projectileCount = kShotgunPellets;
         weapon.shotSpread = kShotgunSpread;
@@ -100,28 +100,28 @@ void applyKind(WeaponBehavior& weapon, const WeaponSpec& spec) {
         weapon.nonReloadWeapon = true;
         break;
     case Kind::Gun:
-        weapon.bulletsToReload = spec.clip;
+        weapon.bulletsToReload = entry.clip;
         break;
     }
 }
 
-WeaponBehavior& buildBehaviour(eng::GameObject& obj, const WeaponSpec& spec, const WeaponHud& hud) {
+WeaponBehavior& buildBehaviour(eng::GameObject& obj, const WeaponEntry& entry, const WeaponHud& hud) {
     auto& weapon = obj.addComponent<WeaponBehavior>();
-    weapon.GunName = spec.name;
-    weapon.GunImage = std::string(spec.name) + " Icon";
+    weapon.GunName = entry.name;
+    weapon.GunImage = std::string(entry.name) + " Icon";
     weapon.GunNameOnCanvas = hud.name;
     weapon.GunAmmoOnCanvas = hud.ammo;
     weapon.GunImageOnCanvas = hud.picture;
-    weapon.damage = spec.damage;
-    weapon.fireRate = spec.fireRate;
-    weapon.bulletsPerClip = spec.clip;
-    weapon.bulletsLeft = spec.clip;
-    weapon.semiAuto = spec.semiAuto;
-    weapon.fireSnd = eng::AudioClip(std::string(spec.name) + " Fire", 0.4f);
-    weapon.reloadSnd = eng::AudioClip(std::string(spec.name) + " Reload", 1.5f);
-    weapon.readySnd = eng::AudioClip(std::string(spec.name) + " Ready", 0.3f);
+    weapon.damage = entry.damage;
+    weapon.fireRate = entry.fireRate;
+    weapon.bulletsPerClip = entry.clip;
+    weapon.bulletsLeft = entry.clip;
+    weapon.semiAuto = entry.semiAuto;
+    weapon.fireSnd = eng::AudioClip(std::string(entry.name) + " Fire", 0.4f);
+    weapon.reloadSnd = eng::AudioClip(std::string(entry.name) + " Reload", 1.5f);
+    weapon.readySnd = eng::AudioClip(std::string(entry.name) + " Ready", 0.3f);
     weapon.noammoSnd = eng::AudioClip("Dry Fire", 0.2f);
-    applyKind(weapon, spec);
+    applyKind(weapon, entry);
     return weapon;
 }
 
