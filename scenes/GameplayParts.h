@@ -37,7 +37,8 @@ void buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // What the player's body reads: its sound sources, the death view, the health HUD, the pain flash, the block
 // sparks and the lean collider.
 void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
-// The weapon objects under "FPS Weapons" in weapon-number order, and the HUD's weapon buttons.
+// The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
+// the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 
 } // namespace scenes

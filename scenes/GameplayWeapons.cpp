@@ -1,5 +1,5 @@
 // The weapon objects under "FPS Weapons" in weapon-number order, the three sound sources on the root that
-// every weapon plays through, and the HUD's fire, reload, switch and grenade buttons.
+// every weapon plays through, the HUD's fire, reload, switch and grenade buttons and the hit-point marker.
 #include "combat/CameraControl.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/WeaponBehavior.h"
@@ -83,14 +83,18 @@ void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
         weapon.bulletsToReload = 1; // shell by shell
         break;
     case Kind::Melee:
+        // Swings spend nothing, so the magazine the loadout gives never empties. Firing from the reserve
+        // instead would leave the knife lowered and silent: the loadout sets the reserve to 0.
         weapon.meleeSwingDelay = kMeleeSwingDelay;
         weapon.range = kMeleeRange;
-        weapon.doReload = false;
         weapon.droppable = false;
         break;
     case Kind::Grenade:
+        // Thrown from the saved stock; the HUD's throw button arms the release (DoFireOfGrenade). It has no
+        // projectile entry while the level has no object pool.
         weapon.isGrenade = true;
-        weapon.fireOnRelease = true;
+        weapon.doReload = false;
+        weapon.fireOnRelease = false;
         weapon.cycleSelect = false;
         weapon.droppable = false;
         weapon.ammo = 0; // the saved grenade stock fills it
@@ -130,6 +134,12 @@ void buildRootSources(eng::GameObject& root) {
     for (int i = 0; i < 3; ++i) {
         root.addComponent<eng::AudioSource>().setPlayOnAwake(false);
     }
+}
+
+// Where the weapons mark the last hit; they find it by its tag (active objects only) before their first
+// frame.
+void buildHitPoint(eng::World& w) {
+    place(w, nullptr, "Bullet Hit Point").setTag("BulletHitPoint");
 }
 
 // A HUD button that presses `input` on the touch-control layer when touched.
@@ -177,6 +187,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     }
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
+    buildHitPoint(w);
 }
 
 } // namespace scenes
