@@ -122,7 +122,8 @@ void Invoker::runDue() {
         }
         Call& call = calls_[top.slot];
         Ref<Component> target = call.target;
-        std::string method = call.method;
+        // A one-shot call's slot is released below: its name can move out instead of being copied.
+        std::string method = call.period > 0.f ? call.method : std::move(call.method);
         if (call.period > 0.f) {
             call.due += static_cast<double>(call.period);
             push(top.slot);

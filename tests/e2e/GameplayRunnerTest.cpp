@@ -21,24 +21,8 @@ using nlohmann::json;
 
 namespace {
 
-class GameplayRunner : public ::testing::Test {
+class GameplayRunner : public e2e::RunnerScratch {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("quellary-gameplay-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::path store = dir / "store.db";
-    fs::path state = dir / "state.json";
-
-    GameplayRunner() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~GameplayRunner() override { fs::remove_all(dir); }
-
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(e2e::runnerPath())) << "no runner at " << e2e::runnerPath();
-    }
-
     // The menu's two keys, saved the way the game saves its store; unset keys stay out of the file.
     void writeStore(std::optional<int> level, std::optional<int> role) {
         fs::remove(store);

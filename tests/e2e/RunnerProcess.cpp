@@ -88,4 +88,23 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+RunnerScratch::RunnerScratch() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("quellary-e2e-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    store = dir / "store.db";
+    state = dir / "state.json";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+RunnerScratch::~RunnerScratch() {
+    std::filesystem::remove_all(dir);
+}
+
+void RunnerScratch::SetUp() {
+    ASSERT_TRUE(std::filesystem::exists(runnerPath()))
+        << "no runner at " << runnerPath() << " (QUELLARY_BIN_DIR is set by the test build)";
+}
+
 } // namespace e2e

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,5 +30,17 @@ RunResult runRunner(const std::vector<std::string>& args, const std::filesystem:
 
 std::string readText(const std::filesystem::path& file);
 std::vector<std::string> lines(const std::string& text);
+
+// A scratch folder per test, where the runner runs and writes its store and state; the runner must be built.
+class RunnerScratch : public ::testing::Test {
+protected:
+    RunnerScratch();
+    ~RunnerScratch() override;
+    void SetUp() override;
+
+    std::filesystem::path dir;
+    std::filesystem::path store;
+    std::filesystem::path state;
+};
 
 } // namespace e2e

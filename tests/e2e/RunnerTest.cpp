@@ -17,26 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-// A scratch folder per test, where the runner runs and writes its store and state.
-class Runner : public ::testing::Test {
+class Runner : public e2e::RunnerScratch {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() / ("quellary-e2e-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::path store = dir / "store.db";
-    fs::path state = dir / "state.json";
-
-    Runner() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Runner() override { fs::remove_all(dir); }
-
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(e2e::runnerPath()))
-            << "no runner at " << e2e::runnerPath() << " (QUELLARY_BIN_DIR is set by the test build)";
-    }
-
     RunResult run(std::vector<std::string> args, const std::vector<EnvChange>& env = {}) {
         return e2e::runRunner(args, dir, env);
     }
