@@ -147,7 +147,7 @@ bool boxesOverlap(const ShapeDims& a, const ShapePose& pa, const ShapeDims& b, c
 }
 
 // Where a ray enters an axis-aligned box of half size h round the origin, and the axis of the face it
-// enters by; false when it misses within maxT or starts inside.
+// enters by (-1 when it starts inside, at 0); false when it misses within maxT.
 bool enterBox(glm::vec3 o, glm::vec3 d, glm::vec3 h, float maxT, float& tEnter, int& axis) {
     float t0 = 0.f;
     float t1 = maxT;
@@ -174,7 +174,7 @@ bool enterBox(glm::vec3 o, glm::vec3 d, glm::vec3 h, float maxT, float& tEnter, 
         }
     }
     tEnter = t0;
-    return axis >= 0;
+    return true;
 }
 
 // First entry of a ray into a sphere it starts outside of; a negative value when it misses.
@@ -263,19 +263,29 @@ bool castBox(const ShapeDims& box, const ShapePose& pose, glm::vec3 origin, glm:
         return false;
     }
     glm::vec3 c = o + d * t;
-    glm::vec3 normal(0.f);
-    normal[axis] = d[axis] > 0.f ? -1.f : 1.f;
+    glm::vec3 normal = -d; // kept only when a radius is too small to tell an edge from its face
+    if (axis >= 0) {
+        normal = glm::vec3(0.f);
+        normal[axis] = d[axis] > 0.f ? -1.f : 1.f;
+    }
     const glm::vec3 over = glm::abs(c) - h;
     const int outside = (over.x > 0.f) + (over.y > 0.f) + (over.z > 0.f);
-    if (radius > 0.f && outside > 1) {
-        // Start the edge tests at the grown box, near the shape, where the arithmetic is precise.
+    if (axis < 0 || (radius > 0.f && outside > 1)) {
+        if (radius <= 0.f) {
+            return false; // a ray from inside: callers pass such boxes by
+        }
+        // Started, or entered the grown box, by an edge or corner: the rounded edges decide. Measured from
+        // the grown box, near the shape, where the arithmetic is precise.
         const double rest = enterRoundedEdges(c, d, h, radius);
         if (rest < 0.0 || t + rest > length) {
             return false;
         }
         t += static_cast<float>(rest);
         c = o + d * t;
-        normal = glm::normalize(c - glm::clamp(c, -h, h));
+        const glm::vec3 away = c - glm::clamp(c, -h, h);
+        if (glm::dot(away, away) > 0.f) {
+            normal = glm::normalize(away);
+        }
     }
     hit.distance = t;
     hit.point = pose.center + pose.rotation * glm::clamp(c, -h, h);

@@ -114,6 +114,14 @@ const EdgeCase kEdgeCases[] = {
      3.5f - std::sqrt(0.0425f),
      unit({0.1f, 0.1f, -std::sqrt(0.0425f)}),
      {1.f, 0.5f, -1.5f}},
+    {"sphere starting by a corner, within its reach of three faces",
+     {1.2f, 0.7f, -1.7f},
+     unit({-1.f, -1.f, 1.f}),
+     0.25f,
+     true,
+     0.2f * std::sqrt(3.f) - 0.25f,
+     unit({1.f, 1.f, -1.f}),
+     {1.f, 0.5f, -1.5f}},
     {"sphere 1 mm clear of an edge", {1.251f, 0.f, -5.f}, {0.f, 0.f, 1.f}, 0.25f, false, 0.f, {}, {}},
 };
 
