@@ -68,7 +68,7 @@ float WeaponBehavior::now() const {
 }
 
 float WeaponBehavior::levelTime() const {
-    return static_cast<float>(world().time().time() - levelLoadTime_);
+    return static_cast<float>(world().time().timeSinceLevelLoad());
 }
 
 bool WeaponBehavior::reloading() const {
@@ -90,11 +90,6 @@ float WeaponBehavior::hitPoints() const {
 }
 
 // ---------------------------------------------------------------- life cycle
-
-// Weapons are built with their level scene.
-void WeaponBehavior::awake() {
-    levelLoadTime_ = world().time().time();
-}
 
 // Owned by the inventory's rule or bought for good.
 bool WeaponBehavior::flamerOwned() const {

@@ -41,8 +41,8 @@ TEST_F(Scenes, SingleLoadTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(world.find("Caller"), nullptr);
     ASSERT_NE(world.find("LevelRoot"), nullptr);
     // Created and enabled at the load; the first frame step before the next every-frame pass.
-    EXPECT_THAT(j, ElementsAre("Menu.update", "caller.update", "Menu.disable", "Menu.destroy", "caller.disable",
-                               "caller.destroy", "Level.awake", "Level.enable"));
+    EXPECT_THAT(j, ElementsAre("Menu.update", "caller.update", "Menu.disable", "Menu.destroy",
+                               "caller.disable", "caller.destroy", "Level.awake", "Level.enable"));
     j.clear();
     world.frame();
     EXPECT_THAT(j, ElementsAre("Level.start", "Level.update"));
@@ -120,6 +120,27 @@ TEST_F(Scenes, CloneCopiesTheTreeAndComponentValues) {
     ASSERT_NE(copy.getComponent<Probe>(), nullptr);
     EXPECT_EQ(copy.getComponent<Probe>()->lastArg, 42);
     EXPECT_NE(copy.transform().find("Lid"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scenes, LevelClockRestartsOnSingleLoadsOnly) {
+    world.step(3.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), 3.0, 1e-6);
+    world.loadScene("Level");
+    world.frame();
+    const double loadedAt = world.time().time();
+    world.loadScene("Env", eng::LoadMode::Additive);
+    world.step(2.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), world.time().time() - loadedAt, 1e-6)
+        << "an additive load leaves the level clock running";
+    EXPECT_LT(world.time().timeSinceLevelLoad(), 2.1);
+    world.time().setTimeScale(0.5f);
+    world.step(2.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), world.time().time() - loadedAt, 1e-6)
+        << "it runs on scaled time";
 }
 
 } // namespace
