@@ -41,8 +41,8 @@ TEST_F(Scenes, SingleLoadTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(world.find("Caller"), nullptr);
     ASSERT_NE(world.find("LevelRoot"), nullptr);
     // Created and enabled at the load; the first frame step before the next every-frame pass.
-    EXPECT_THAT(j, ElementsAre("Menu.update", "caller.update", "Menu.disable", "Menu.destroy",
-                               "caller.disable", "caller.destroy", "Level.awake", "Level.enable"));
+    EXPECT_THAT(j, ElementsAre("Menu.update", "caller.update", "Menu.disable", "Menu.destroy", "caller.disable",
+                               "caller.destroy", "Level.awake", "Level.enable"));
     j.clear();
     world.frame();
     EXPECT_THAT(j, ElementsAre("Level.start", "Level.update"));
