@@ -312,20 +312,25 @@ void WeaponBehavior::KnifeFuncions() {
 
 // ---------------------------------------------------------------- grenade and flame buttons
 
+// Arms one throw; the saved stock falls when the grenade actually leaves the hand, so an arming that ends
+// without a throw costs nothing.
 void WeaponBehavior::DoFireOfGrenade() {
-    eng::KeyValueStore& store = world().store();
-    const int stock = store.getInt(keys::TotalGrenades, 0);
-    if (stock <= 0) {
+    if (world().store().getInt(keys::TotalGrenades, 0) <= 0) {
         return;
-    }
-    store.setInt(keys::TotalGrenades, stock - 1);
-    if (GrenadeCount) {
-        GrenadeCount->text = eng::format::integer(stock - 1);
     }
     fireOnRelease = true;
     invoke("OffFire", kGrenadeButtonTime);
     if (eng::Button* button = componentOn<eng::Button>(FireButton)) {
         button->setInteractable(false);
+    }
+}
+
+void WeaponBehavior::spendSavedGrenade() {
+    eng::KeyValueStore& store = world().store();
+    const int stock = std::max(store.getInt(keys::TotalGrenades, 0) - 1, 0);
+    store.setInt(keys::TotalGrenades, stock);
+    if (GrenadeCount) {
+        GrenadeCount->text = eng::format::integer(stock);
     }
 }
 

@@ -565,6 +565,7 @@ private:
     bool flamerOwned() const;
     void readGrenadeStock();
     void showGrenadeButtons(bool interactable);
+    void spendSavedGrenade();
     void readyForUse();
     float now() const;
     float levelTime() const;
