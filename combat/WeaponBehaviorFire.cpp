@@ -544,7 +544,12 @@ void WeaponBehavior::WeaponKick() {
     const glm::vec3 e = cam.localEulerAngles();
     kickRotation =
         eng::math::fromEuler({degrees0To360(e.x) - up, degrees0To360(e.y) - side, degrees0To360(e.z)});
-    cam.setLocalRotation(eng::math::slerp(cam.localRotation(), kickRotation, kKickBlend));
+    const glm::quat before = cam.localRotation();
+    cam.setLocalRotation(eng::math::slerp(before, kickRotation, kKickBlend));
+    if (CameraControlComponent) {
+        // The camera controller places the camera after the updates; the kick has to reach it.
+        CameraControlComponent->addTurn(glm::inverse(before) * cam.localRotation());
+    }
     if (!useViewClimb || dz || !MouseLookComponent) {
         return;
     }

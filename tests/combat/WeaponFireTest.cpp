@@ -320,6 +320,20 @@ TEST_F(WeaponFireTest, KickTurnsTheCameraATenthOfTheWayAndClimbsTheView) {
     EXPECT_FLOAT_EQ(look->recoilX, 3.5f * 0.25f + 0.75f);
 }
 
+// The camera controller places the camera after the frame's updates: the shot's kick must survive it.
+TEST_F(WeaponFireTest, TheKickStillShowsInTheCameraAtTheEndOfTheShotsFrame) {
+    build([](WeaponBehavior& w) {
+        w.useViewClimb = false;
+        w.useWeaponKick = true;
+    });
+    world.frame();
+    const glm::quat still = camera->transform().rotation();
+    input.press("Fire");
+    world.frame();
+    ASSERT_EQ(shots(), 1);
+    EXPECT_GT(eng::math::angle(still, camera->transform().rotation()), 1.f);
+}
+
 // ---------------------------------------------------------------- the monster's attack on odd levels
 
 class WeaponMonsterAttack : public WeaponFireTest {
