@@ -234,10 +234,11 @@ void WeaponBehavior::dropWhenEmpty() {
     }
 }
 
-// On odd levels a shot attempt also plays the monster's attack. The role manager already plays it when a
-// shot starts a run of firing of the weapon it watches, so that shot is left to it: once per shot.
+// On odd levels a shot also plays the monster's attack. An attempt that fires nothing (held fire during a
+// reload, between shots) plays none: it would restart the attack every frame. The role manager already plays
+// it when a shot starts a run of firing of the weapon it watches, so that shot is left to it.
 void WeaponBehavior::playMonsterAttack(bool shotFired, bool wasShooting) {
-    if ((world().store().getInt(keys::Level, 0) & 1) == 0) {
+    if (!shotFired || (world().store().getInt(keys::Level, 0) & 1) == 0) {
         return;
     }
     GameStat* level = GameStat::instance.get();

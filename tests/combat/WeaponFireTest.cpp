@@ -376,6 +376,15 @@ TEST_F(WeaponMonsterAttack, OddLevelsPlayTheAttackOncePerShot) {
     EXPECT_EQ(attacks(), 12u) << "a single shot is one attack, not one from each side";
 }
 
+TEST_F(WeaponMonsterAttack, AttemptsThatFireNothingPlayNoAttack) {
+    world.store().setInt(keys::Level, 1);
+    gun->bulletsLeft = 10;
+    gun->IronsightsComponent->reloading = true; // a magazine reload under way
+    holdFire(1.0);                              // every frame's attempt is refused
+    EXPECT_EQ(shots(), 20);
+    EXPECT_EQ(attacks(), 0u);
+}
+
 TEST_F(WeaponMonsterAttack, EvenLevelsPlayItOncePerRunOfFire) {
     world.store().setInt(keys::Level, 2);
     holdFire(1.0);
