@@ -156,7 +156,14 @@ double WeaponBehavior::fireClock() {
     const eng::Time& clock = world().time();
     const double dsp = clock.dspTime();
     if (dsp != oldTime && fireRate < kAudioClockRateLimit) {
-        audioDisabled = false;
+        if (audioDisabled) {
+            // The grid was laid on game time; it moves over to the audio clock with its spacing, or the
+            // weapon would wait until the audio clock caught up with game time.
+            const double shift = dsp - clock.time();
+            lastFireTime += shift;
+            nextFireTime += shift;
+            audioDisabled = false;
+        }
         return dsp;
     }
     if (!audioDisabled) {

@@ -118,6 +118,27 @@ TEST_F(WeaponFireTest, StalledAudioClockSwitchesToTheGameClockOnce) {
     }
 }
 
+// The stalled audio clock fell behind game time; once it runs again the weapon fires on it at once, on
+// its rate, instead of waiting for it to catch up.
+TEST_F(WeaponFireTest, ResumedAudioClockTakesTheGridOverAndKeepsFiring) {
+    build();
+    world.time().setDspStalled(true);
+    world.step(1.2);
+    gridWhileHolding(0.5);
+    ASSERT_TRUE(gun->audioDisabled);
+    ASSERT_GT(world.time().time() - world.time().dspTime(), 1.5);
+    world.time().setDspStalled(false);
+    const int before = shots();
+    input.hold("Fire", 1.0);
+    world.step(1.0);
+    EXPECT_FALSE(gun->audioDisabled);
+    EXPECT_GE(shots() - before, 10) << "one shot per fireRate, not silence";
+    const std::vector<double> scheduled = scheduledShots();
+    ASSERT_GE(scheduled.size(), 10u);
+    const std::vector<double> last(scheduled.end() - 9, scheduled.end());
+    expectGrid(last, static_cast<double>(kRate));
+}
+
 TEST_F(WeaponFireTest, SlowWeaponIsTimedOnTheGameClock) {
     build([](WeaponBehavior& w) { w.fireRate = 0.3f; });
     const double pressedAt = world.time().time() + 1.0 / 60.0;
