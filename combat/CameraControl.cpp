@@ -98,7 +98,8 @@ void CameraControl::lateUpdate() {
     if (CamAndWeapAnimsComponent) {
         anim += CamAndWeapAnimsComponent->camAngleAnim;
     }
-    rot = rot * eng::math::fromEuler(anim);
+    rot = rot * eng::math::fromEuler(anim) * pendingTurn_;
+    pendingTurn_ = eng::math::identity();
 
     // Real time: the view still moves in and out while the game is paused.
     const float dt = world().time().unscaledDeltaTime();

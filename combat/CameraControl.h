@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     // End of the intro: the HUD comes on and the weapon camera follows 0.2 s later.
     void TurnOffGrandViewCamera();
     void ShowWeaponCamera();
+    // A turn of the camera made during the frame's updates (a shot's kick), kept on top of the look when
+    // the camera is placed at the end of the frame.
+    void addTurn(glm::quat turn) { pendingTurn_ = glm::normalize(pendingTurn_ * turn); }
 
     void awake() override;
     void start() override;
@@ -72,4 +76,6 @@ private:
     void findLinks();
     void readViewInput();
     float clippedDistance(glm::vec3 eye, glm::vec3 back, float wanted) const;
+
+    glm::quat pendingTurn_{1.f, 0.f, 0.f, 0.f};
 };

@@ -23,6 +23,7 @@ class CameraControl;
 class FPSRigidBodyWalker;
 class HealthText;
 class InputControl;
+class MonsterTransformManager;
 class PainFade;
 class PlayerWeapons;
 class WeaponBehavior;
@@ -162,7 +163,7 @@ private:
 
     // --- every frame
     void updateCrosshair();
-    void autoAttack();
+    void autoAttack(const MonsterTransformManager& roles);
     void updateBulletTime();
     void updateRegeneration();
     // When a need last grew a point and last hurt.

@@ -37,7 +37,13 @@ void FPSPlayer::update() {
         deathRun_ = false;
     }
     updateCrosshair();
-    autoAttack();
+    // The rest of the frame's work belongs to a level: it waits for the level flow and its role manager.
+    GameStat* level = GameStat::instance.get();
+    MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
+    if (!roles) {
+        return;
+    }
+    autoAttack(*roles);
     updateBulletTime();
     updateRegeneration();
     updateHunger();
@@ -57,10 +63,8 @@ void FPSPlayer::updateCrosshair() {
 
 // ---------------------------------------------------------------- automatic attack
 
-void FPSPlayer::autoAttack() {
-    GameStat* level = GameStat::instance.get();
-    MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
-    if (!roles || !mainCamTransform) {
+void FPSPlayer::autoAttack(const MonsterTransformManager& roles) {
+    if (!mainCamTransform) {
         return;
     }
     // A stopped game stays stopped: a shot puts the time scale back to 1, which would undo a pause, an
@@ -69,7 +73,7 @@ void FPSPlayer::autoAttack() {
         return;
     }
     const eng::Transform& cam = mainCamTransform->transform();
-    const float reach = roles->currentMonsterIndex != -1 ? kMonsterReach : kHumanReach;
+    const float reach = roles.currentMonsterIndex != -1 ? kMonsterReach : kHumanReach;
     eng::RaycastHit hit;
     if (!world().system<eng::Physics>().raycast(cam.position(), cam.forward(), reach, hit,
                                                 autoShootLayersToShootMask)) {

@@ -156,7 +156,14 @@ double WeaponBehavior::fireClock() {
     const eng::Time& clock = world().time();
     const double dsp = clock.dspTime();
     if (dsp != oldTime && fireRate < kAudioClockRateLimit) {
-        audioDisabled = false;
+        if (audioDisabled) {
+            // The grid was laid on game time; it moves over to the audio clock with its spacing, or the
+            // weapon would wait until the audio clock caught up with game time.
+            const double shift = dsp - clock.time();
+            lastFireTime += shift;
+            nextFireTime += shift;
+            audioDisabled = false;
+        }
         return dsp;
     }
     if (!audioDisabled) {
@@ -234,10 +241,11 @@ void WeaponBehavior::dropWhenEmpty() {
     }
 }
 
-// On odd levels a shot attempt also plays the monster's attack. The role manager already plays it when a
-// shot starts a run of firing of the weapon it watches, so that shot is left to it: once per shot.
+// On odd levels a shot also plays the monster's attack. An attempt that fires nothing (held fire during a
+// reload, between shots) plays none: it would restart the attack every frame. The role manager already plays
+// it when a shot starts a run of firing of the weapon it watches, so that shot is left to it.
 void WeaponBehavior::playMonsterAttack(bool shotFired, bool wasShooting) {
-    if ((world().store().getInt(keys::Level, 0) & 1) == 0) {
+    if (!shotFired || (world().store().getInt(keys::Level, 0) & 1) == 0) {
         return;
     }
     GameStat* level = GameStat::instance.get();
@@ -319,6 +327,9 @@ void WeaponBehavior::startGunShot() {
         --bulletsLeft;
     } else {
         --ammo;
+    }
+    if (isGrenade) {
+        spendSavedGrenade();
     }
     if (burstFire) {
         ++burstShotsFired;
@@ -541,7 +552,12 @@ void WeaponBehavior::WeaponKick() {
     const glm::vec3 e = cam.localEulerAngles();
     kickRotation =
         eng::math::fromEuler({degrees0To360(e.x) - up, degrees0To360(e.y) - side, degrees0To360(e.z)});
-    cam.setLocalRotation(eng::math::slerp(cam.localRotation(), kickRotation, kKickBlend));
+    const glm::quat before = cam.localRotation();
+    cam.setLocalRotation(eng::math::slerp(before, kickRotation, kKickBlend));
+    if (CameraControlComponent) {
+        // The camera controller places the camera after the updates; the kick has to reach it.
+        CameraControlComponent->addTurn(glm::inverse(before) * cam.localRotation());
+    }
     if (!useViewClimb || dz || !MouseLookComponent) {
         return;
     }

@@ -24,7 +24,8 @@ void GameStat::bindMethods(eng::MethodTable<GameStat>& t) {
     t.bind("LoadRequiredLvlEnv", &GameStat::LoadRequiredLvlEnv);
     t.bind("AdvanceEnvironment", &GameStat::AdvanceEnvironment);
     t.bind("OnSelectHumanRole", &GameStat::OnSelectHumanRole);
-    t.bind("OnSelectMonsterRole", static_cast<void (GameStat::*)()>(&GameStat::OnSelectMonsterRole));
+    t.bindOverloads("OnSelectMonsterRole", static_cast<void (GameStat::*)()>(&GameStat::OnSelectMonsterRole),
+                    static_cast<void (GameStat::*)(int)>(&GameStat::OnSelectMonsterRole));
     t.bind("NoThanksDefaultRole", &GameStat::NoThanksDefaultRole);
     t.bind("PrepareRoleSelection", &GameStat::PrepareRoleSelection);
     t.bind("OnlyMeleePlayerWeapon", &GameStat::OnlyMeleePlayerWeapon);

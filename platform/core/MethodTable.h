@@ -31,6 +31,26 @@ public:
         info_.addMethod(std::move(m));
     }
 
+    // One name for an overloaded pair: a call without an argument reaches `bare`, a call with one reaches
+    // `withArg` (a scene's button that passes an index, a delayed call that passes none).
+    template <class C1, class C2, class R1, class R2, class P>
+        requires std::is_base_of_v<C1, Self> && std::is_base_of_v<C2, Self> &&
+                 (!std::is_same_v<R1, Routine>) && (!std::is_same_v<R2, Routine>)
+    void bindOverloads(std::string name, R1 (C1::*bare)(), R2 (C2::*withArg)(P)) {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.takesArg = true;
+        m.call = [bare, withArg](Component& c, const Arg& a) {
+            Self& self = static_cast<Self&>(c);
+            if (std::holds_alternative<std::monostate>(a)) {
+                (void)(self.*bare)();
+            } else {
+                (void)(self.*withArg)(detail::fromArg<P>(a));
+            }
+        };
+        info_.addMethod(std::move(m));
+    }
+
 private:
     template <class C, class R, class... P> static R callWith(Self& self, R (C::*method)(P...), const Arg& a) {
         if constexpr (sizeof...(P) == 0) {

@@ -163,6 +163,7 @@ TEST_F(DamageTest, PainSoundsWaitHalfASecondAtLeastAndNeedBothClips) {
 }
 
 TEST_F(DamageTest, SoundSwitchOffSilencesTheBodyButNotTheHitMarker) {
+    makeLevel();
     world.store().setString(keys::Music, keys::MusicOff);
     fps->ApplyDamage(150.f);
     fps->UpdateHitTime();

@@ -61,6 +61,7 @@ class BulletTimeTest : public BodyTest {
 protected:
     void SetUp() override {
         startBody();
+        makeLevel();
         clearPlays();
     }
     void pressBulletTime() {
@@ -139,8 +140,35 @@ TEST_F(BulletTimeTest, AnEnemyKillGivesBulletTimeForItsDuration) {
 
 // ---------------------------------------------------------------- regeneration
 
+// Bullet time, healing, hunger and the hit marker belong to a level: a body without the level flow and its
+// role manager keeps still.
+TEST_F(BodyTest, TheFramesWorkWaitsForTheLevelFlowAndItsRoleManager) {
+    startBody();
+    fps->regenerateHealth = true;
+    fps->healthRegenDelay = 0.f;
+    fps->ApplyDamage(50.f);
+    eng::Image& marker = world.createObject("Hit Marker").addComponent<eng::Image>();
+    marker.setEnabled(false);
+    fps->hitmarkerUiImage = &marker;
+    fps->UpdateHitTime();
+    input.press("Bullet Time");
+    world.step(1.0);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 50.f);
+    EXPECT_FALSE(marker.enabled());
+    EXPECT_FALSE(fps->bulletTimeActive);
+
+    makeLevel();
+    GameStat::instance->monsterTransformManager.reset();
+    world.step(1.0);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 50.f) << "a level flow without its role manager is not enough";
+    GameStat::instance->monsterTransformManager = roles;
+    world.step(1.0);
+    EXPECT_GT(fps->hitPoints, 50.f);
+}
+
 TEST_F(BodyTest, RegenerationWaitsForTheDelayThenHealsAtItsRate) {
     startBody();
+    makeLevel();
     fps->regenerateHealth = true;
     fps->healthRegenDelay = 1.f;
     fps->ApplyDamage(50.f);
@@ -157,6 +185,7 @@ TEST_F(BodyTest, RegenerationWaitsForTheDelayThenHealsAtItsRate) {
 
 TEST_F(BodyTest, AHitShowsTheMarkerOnceForThreeTenthsOfASecond) {
     startBody();
+    makeLevel();
     eng::Image& marker = world.createObject("Hit Marker").addComponent<eng::Image>();
     marker.setEnabled(false);
     fps->hitmarkerUiImage = &marker;

@@ -118,6 +118,27 @@ TEST_F(WeaponFireTest, StalledAudioClockSwitchesToTheGameClockOnce) {
     }
 }
 
+// The stalled audio clock fell behind game time; once it runs again the weapon fires on it at once, on
+// its rate, instead of waiting for it to catch up.
+TEST_F(WeaponFireTest, ResumedAudioClockTakesTheGridOverAndKeepsFiring) {
+    build();
+    world.time().setDspStalled(true);
+    world.step(1.2);
+    gridWhileHolding(0.5);
+    ASSERT_TRUE(gun->audioDisabled);
+    ASSERT_GT(world.time().time() - world.time().dspTime(), 1.5);
+    world.time().setDspStalled(false);
+    const int before = shots();
+    input.hold("Fire", 1.0);
+    world.step(1.0);
+    EXPECT_FALSE(gun->audioDisabled);
+    EXPECT_GE(shots() - before, 10) << "one shot per fireRate, not silence";
+    const std::vector<double> scheduled = scheduledShots();
+    ASSERT_GE(scheduled.size(), 10u);
+    const std::vector<double> last(scheduled.end() - 9, scheduled.end());
+    expectGrid(last, static_cast<double>(kRate));
+}
+
 TEST_F(WeaponFireTest, SlowWeaponIsTimedOnTheGameClock) {
     build([](WeaponBehavior& w) { w.fireRate = 0.3f; });
     const double pressedAt = world.time().time() + 1.0 / 60.0;
@@ -320,6 +341,20 @@ TEST_F(WeaponFireTest, KickTurnsTheCameraATenthOfTheWayAndClimbsTheView) {
     EXPECT_FLOAT_EQ(look->recoilX, 3.5f * 0.25f + 0.75f);
 }
 
+// The camera controller places the camera after the frame's updates: the shot's kick must survive it.
+TEST_F(WeaponFireTest, TheKickStillShowsInTheCameraAtTheEndOfTheShotsFrame) {
+    build([](WeaponBehavior& w) {
+        w.useViewClimb = false;
+        w.useWeaponKick = true;
+    });
+    world.frame();
+    const glm::quat still = camera->transform().rotation();
+    input.press("Fire");
+    world.frame();
+    ASSERT_EQ(shots(), 1);
+    EXPECT_GT(eng::math::angle(still, camera->transform().rotation()), 1.f);
+}
+
 // ---------------------------------------------------------------- the monster's attack on odd levels
 
 class WeaponMonsterAttack : public WeaponFireTest {
@@ -360,6 +395,15 @@ TEST_F(WeaponMonsterAttack, OddLevelsPlayTheAttackOncePerShot) {
     gun->Fire();
     world.frame();
     EXPECT_EQ(attacks(), 12u) << "a single shot is one attack, not one from each side";
+}
+
+TEST_F(WeaponMonsterAttack, AttemptsThatFireNothingPlayNoAttack) {
+    world.store().setInt(keys::Level, 1);
+    gun->bulletsLeft = 10;
+    gun->IronsightsComponent->reloading = true; // a magazine reload under way
+    holdFire(1.0);                              // every frame's attempt is refused
+    EXPECT_EQ(shots(), 20);
+    EXPECT_EQ(attacks(), 0u);
 }
 
 TEST_F(WeaponMonsterAttack, EvenLevelsPlayItOncePerRunOfFire) {

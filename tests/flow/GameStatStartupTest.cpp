@@ -330,7 +330,8 @@ TEST_F(LevelTest, RolePanelHoldsTheLevelUntilARoleIsChosen) {
     world.step(0.1);
     EXPECT_EQ(world.time().timeScale(), 0.f);
 
-    gs().OnSelectMonsterRole(1);
+    // The scene's monster buttons call by name, with the index of their monster.
+    ASSERT_TRUE(gs().callMethod("OnSelectMonsterRole", 1));
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(gs().selectedRole, PlayerRole::Monster);
     EXPECT_EQ(store().getInt(keys::SelectedMonsterIndex), 1);

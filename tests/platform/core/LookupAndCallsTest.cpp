@@ -81,6 +81,28 @@ TEST_F(Lookups, MessagesCallEveryComponentWithTheMethod) {
     EXPECT_TRUE(log.contains("Probe: no method 'Missing' (called by name on 'O')"));
 }
 
+class Chooser : public eng::Component {
+    ENG_CLASS(Chooser, eng::Component)
+public:
+    int chosen = -2;
+    void Choose() { chosen = -1; }
+    void Choose(int index) { chosen = index; }
+    static void bindMethods(eng::MethodTable<Chooser>& t) {
+        t.bindOverloads("Choose", static_cast<void (Chooser::*)()>(&Chooser::Choose),
+                        static_cast<void (Chooser::*)(int)>(&Chooser::Choose));
+    }
+};
+
+TEST_F(Lookups, AnOverloadedNameReachesTheFormTheCallsArgumentFits) {
+    Chooser& c = world.createObject("O").addComponent<Chooser>();
+    ASSERT_TRUE(c.callMethod("Choose", 3));
+    EXPECT_EQ(c.chosen, 3);
+    ASSERT_TRUE(c.callMethod("Choose"));
+    EXPECT_EQ(c.chosen, -1);
+    c.gameObject().sendMessage("Choose", 1.f);
+    EXPECT_EQ(c.chosen, 1) << "numbers convert as for any argument";
+}
+
 TEST_F(Lookups, SceneEventsKeepBoundListenersWhenRunTimeOnesAreRemoved) {
     auto& o = world.createObject("O");
     Probe& p = addProbe(o, j, "p");
