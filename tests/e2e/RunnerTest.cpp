@@ -345,6 +345,22 @@ TEST_F(Runner, TheStateListsEveryActiveObjectWithWhatItsComponentsReport) {
     const json& body = (*player)["components"]["FPSPlayer"];
     EXPECT_EQ(body["hitPoints"], 100.0);
     EXPECT_EQ(body["dead"], false);
+    const json* weapons = nullptr;
+    for (const json& o : s["objects"]) {
+        if (o["components"].contains("PlayerWeapons")) {
+            weapons = &o["components"]["PlayerWeapons"];
+        }
+    }
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_TRUE((*weapons)["weapon"].is_string()) << weapons->dump();
+    EXPECT_TRUE((*weapons)["bulletsLeft"].is_number_integer()) << weapons->dump();
+    EXPECT_TRUE((*weapons)["ammo"].is_number_integer()) << weapons->dump();
+
+    // The same run writes the same file, byte for byte: tests may compare whole states.
+    const std::string first = e2e::readText(state);
+    fs::remove(store);
+    ASSERT_EQ(runWithState({"--frames", "30", "--quiet"}).exitCode, 0);
+    EXPECT_EQ(e2e::readText(state), first);
 }
 
 } // namespace
