@@ -19,7 +19,11 @@ namespace {
 
 fs::path scratch() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("quellary-fuzz-store-" + std::to_string(::getpid()));
+        // In memory where there is such a folder: every save syncs its file.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("quellary-fuzz-store-" + std::to_string(::getpid()));
         fs::create_directories(d);
         eng::Log::get().setStderr(false);
         return d;

@@ -235,12 +235,13 @@ Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
         why = errorOf(db.get());
         return Read::Bad;
     }
+    // Before the empty case too: a save into a damaged empty file would be lost on the next open.
+    if (!passesQuickCheck(db.get(), why)) {
+        return Read::Bad;
+    }
     // A first save killed before its commit rolls back to an empty file: nothing was ever saved.
     if (sqlite3_column_int(count.get(), 0) == 0) {
         return Read::Empty;
-    }
-    if (!passesQuickCheck(db.get(), why)) {
-        return Read::Bad;
     }
     if (!hasPrefsShape(db.get())) {
         why = "no prefs table of the expected shape";

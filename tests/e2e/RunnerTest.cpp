@@ -289,6 +289,31 @@ TEST_F(Runner, AStoreThatCannotBeSavedEndsWithExitThreeAndOneLine) {
     ASSERT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
     EXPECT_EQ(r.err.rfind("quellary: cannot save the store to '" + store.string() + "': ", 0), 0u) << r.err;
     EXPECT_EQ(readState()["frames"], 2);
+
+    // A folder the runner may not write to (only where permissions hold: not for root).
+    if (::geteuid() != 0) {
+        const fs::path locked = dir / "locked";
+        fs::create_directories(locked);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        RunResult ro =
+            run({"--scene", "Demo", "--frames", "1", "--quiet", "--store", (locked / "s.db").string()});
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_EQ(ro.exitCode, 3) << ro.err;
+        EXPECT_NE(ro.err.find("cannot save the store"), std::string::npos) << ro.err;
+    }
+}
+
+// A saved counter at the largest int stays there: no wrap to a negative count.
+TEST_F(Runner, ACounterAtTheLargestIntStaysThere) {
+    ASSERT_EQ(runWithState({"--scene", "Demo", "--frames", "0", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"INSERT INTO prefs VALUES('demo.clicks','int',2147483647)\"")
+                              .c_str()),
+              0);
+    const fs::path road = write("road.txt", "at 0 click Canvas/PlayButton\nat 0.1 click Canvas/PlayButton\n");
+    RunResult r = runWithState({"--scene", "Demo", "--input", road.string(), "--frames", "10", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readState()["store"]["demo.clicks"], storeInt(2147483647));
 }
 
 // Every page is checked on open: a store with a damaged index, whose rows still read, is moved aside and the

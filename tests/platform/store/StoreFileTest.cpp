@@ -387,25 +387,42 @@ TEST_F(StoreFile, AFolderOrAFifoAtThePathIsNeitherOpenedMovedNorWritten) {
     }
 }
 
-// The table's rows still read, but its key index is damaged: every later save would fail, so the file is
-// found out on open and moved aside like any corrupt store, and the next save starts a good file.
+// Damage that reading the rows would not find: the table's key index (the rows still read, every later save
+// would fail), or the first page of a file with no table yet (a save into it would be moved aside by the next
+// open). Both are found on open and moved aside like any corrupt store; the next save starts a good file.
 TEST_F(StoreFile, ADamagedPageIsFoundOnOpenAndTheFileIsMovedAside) {
-    const fs::path p = file("prefs.db");
-    sql(p, kCreate + ";INSERT INTO prefs VALUES('Coins','int',5),('Level','int',3)");
-    std::string bytes = readBytes(p);
     const std::size_t pageSize = 4096;
-    const std::size_t indexPage = 3; // the key's index, after the schema page and the table
-    ASSERT_GE(bytes.size(), indexPage * pageSize);
-    bytes.replace((indexPage - 1) * pageSize, 16, std::string(16, '\xff'));
-    writeBytes(p, bytes);
+    struct Case {
+        const char* name;
+        std::string setUp; // SQL
+        std::size_t at;    // the damaged byte range's offset
+        std::size_t length;
+        char value;
+    };
+    const Case cases[] = {
+        // Page 3 is the key's index, after the schema page and the table.
+        {"index", kCreate + ";INSERT INTO prefs VALUES('Coins','int',5),('Level','int',3)", 2 * pageSize, 16,
+         '\xff'},
+        // The first page's count of fragmented free bytes (a file header of 100 bytes, then the page header).
+        {"empty", "PRAGMA user_version = 1", 100 + 7, 1, '\x28'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = file(std::string(c.name) + ".db");
+        sql(p, c.setUp);
+        std::string bytes = readBytes(p);
+        ASSERT_GE(bytes.size(), c.at + c.length);
+        bytes.replace(c.at, c.length, std::string(c.length, c.value));
+        writeBytes(p, bytes);
 
-    KeyValueStore store;
-    LogCapture log;
-    EXPECT_FALSE(store.open(p));
-    EXPECT_FALSE(store.hasKey("Coins"));
-    EXPECT_TRUE(log.containsPart("damaged")) << "the quick check's finding is logged";
-    EXPECT_EQ(readBytes(file("prefs.db.corrupt")), bytes);
-    expectSaveRoundTrip(store, p, 7);
+        KeyValueStore store;
+        LogCapture log;
+        EXPECT_FALSE(store.open(p));
+        EXPECT_EQ(store.size(), 0u);
+        EXPECT_TRUE(log.containsPart("damaged")) << "the quick check's finding is logged";
+        EXPECT_EQ(readBytes(p.string() + ".corrupt"), bytes);
+        expectSaveRoundTrip(store, p, 7);
+    }
 }
 
 } // namespace
