@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ constexpr int kStoreNotSaved = 3;
 // About 414 days of frames: far beyond any road, small enough for every count the engine keeps.
 constexpr long long kMaxFrames = std::numeric_limits<std::int32_t>::max();
 constexpr long long kMaxSeconds = kMaxFrames / 60;
-constexpr double kDefaultSeconds = 10.0;
+constexpr std::string_view kDefaultSeconds = "10";
 
 // The command line as given; the numbers are read by the runner itself (decimal only, range checked).
 struct Options {
@@ -140,8 +141,7 @@ std::string readNumbers(const Options& o, RunPlan& plan) {
         plan.frames = static_cast<long long>(*frames);
         return {};
     }
-    auto frames =
-        o.seconds.empty() ? secondsToFrames(fmt::format("{}", kDefaultSeconds)) : secondsToFrames(o.seconds);
+    auto frames = secondsToFrames(o.seconds.empty() ? kDefaultSeconds : std::string_view(o.seconds));
     if (!frames) {
         return fmt::format("--seconds must be a decimal number from 0 to {}, got '{}'", kMaxSeconds,
                            o.seconds);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -34,6 +35,15 @@ protected:
     }
     json readState() { return json::parse(e2e::readText(state)); }
 };
+
+// Runs SQL on a store file, as a user with the sqlite3 shell would.
+void sql(const fs::path& file, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
 
 json storeInt(int v) {
     return {{"kind", "int"}, {"value", v}};
@@ -268,11 +278,8 @@ TEST_F(Runner, RealtimeRunsFramesAtTheirPace) {
 // A hand-edited store may hold text that is not UTF-8: the state file still is JSON, the bytes replaced.
 TEST_F(Runner, StoreTextThatIsNotUtf8IsWrittenReplacedInTheState) {
     ASSERT_EQ(runWithState({"--scene", "Demo", "--frames", "0", "--quiet"}).exitCode, 0);
-    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
-                           "' \"INSERT INTO prefs VALUES('Music','string',CAST(x'ff41' AS TEXT)),"
-                           "(CAST(x'4bfe' AS TEXT),'int',1)\"")
-                              .c_str()),
-              0);
+    sql(store,
+        "INSERT INTO prefs VALUES('Music','string',CAST(x'ff41' AS TEXT)),(CAST(x'4bfe' AS TEXT),'int',1)");
     RunResult r = runWithState({"--scene", "Demo", "--frames", "1", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
@@ -306,10 +313,7 @@ TEST_F(Runner, AStoreThatCannotBeSavedEndsWithExitThreeAndOneLine) {
 // A saved counter at the largest int stays there: no wrap to a negative count.
 TEST_F(Runner, ACounterAtTheLargestIntStaysThere) {
     ASSERT_EQ(runWithState({"--scene", "Demo", "--frames", "0", "--quiet"}).exitCode, 0);
-    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
-                           "' \"INSERT INTO prefs VALUES('demo.clicks','int',2147483647)\"")
-                              .c_str()),
-              0);
+    sql(store, "INSERT INTO prefs VALUES('demo.clicks','int',2147483647)");
     const fs::path road = write("road.txt", "at 0 click Canvas/PlayButton\nat 0.1 click Canvas/PlayButton\n");
     RunResult r = runWithState({"--scene", "Demo", "--input", road.string(), "--frames", "10", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
