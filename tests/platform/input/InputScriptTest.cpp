@@ -63,6 +63,22 @@ TEST(InputScriptParse, CommentsAndBlankLinesAreSkippedAndLineNumbersKept) {
     EXPECT_TRUE(s.actions().empty());
 }
 
+// Editors that write a byte-order mark first: it is no part of line 1. Only at the very start.
+TEST(InputScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    eng::InputScript s;
+    ASSERT_TRUE(s.parse("\xEF\xBB\xBF"
+                        "at 1 press Fire\n",
+                        "bom.txt"))
+        << s.error();
+    ASSERT_EQ(s.actions().size(), 1u);
+    EXPECT_EQ(s.actions()[0].line, 1);
+    EXPECT_TRUE(s.parse("\xEF\xBB\xBF", "only-bom.txt")) << s.error();
+    EXPECT_FALSE(s.parse("at 1 press Fire\n\xEF\xBB\xBF"
+                         "at 2 press Fire\n",
+                         "late.txt"));
+    EXPECT_NE(s.error().find("late.txt:2:"), std::string::npos) << s.error();
+}
+
 TEST(InputScriptParse, ActionsAreOrderedByTimeAndKeepLineOrderWithinATime) {
     eng::InputScript s;
     ASSERT_TRUE(s.parse("at 2 press B\nat 1 press A\nat 2 press C\nat 0.5 quit\n", "t.txt")) << s.error();
