@@ -303,6 +303,94 @@ TEST_F(NavAgents, SettingTheVelocityToZeroStartsTheAgentFromRest) {
     EXPECT_NEAR(eng::math::magnitude(a.velocity()), a.acceleration * world.time().deltaTime(), 1e-3f);
 }
 
+// ---------------------------------------------------------------- keeping apart
+
+class NavCrowd : public NavScene {
+protected:
+    void SetUp() override {
+        load("Open", [](eng::World& w) { floor(w); });
+    }
+    // The closest two agents come to each other, on the floor's plane.
+    static float closestPair(const std::vector<NavAgent*>& agents) {
+        float closest = eng::math::Infinity;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            for (std::size_t k = i + 1; k < agents.size(); ++k) {
+                closest = std::min(closest, flatDistance(agents[i]->transform().position(),
+                                                         agents[k]->transform().position()));
+            }
+        }
+        return closest;
+    }
+};
+
+// Nine walkers sent to one point gather around it, each on a place of its own, and come to rest.
+TEST_F(NavCrowd, AGroupSentToOnePointGathersAroundItAndRests) {
+    const glm::vec3 goal(4.f, 0.f, 0.f);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 9; ++i) {
+        NavAgent& a = agent({-6.f, 0.f, -4.f + float(i)}, "Walker" + std::to_string(i));
+        ASSERT_TRUE(a.setDestination(goal));
+        agents.push_back(&a);
+    }
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 10; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair(agents));
+    }
+    const float diameter = 2.f * nav().agentShape().radius;
+    EXPECT_GT(closest, diameter * 0.8f); // pushed apart within the frame they meet, never through
+    int onGoal = 0;
+    for (NavAgent* a : agents) {
+        EXPECT_EQ(a->velocity(), glm::vec3(0.f)) << a->name();
+        EXPECT_TRUE(a->hasPath()) << a->name();
+        EXPECT_EQ(a->pathStatus(), eng::NavPathStatus::Complete) << a->name();
+        EXPECT_LT(flatDistance(a->transform().position(), goal), 4.f * diameter) << a->name();
+        onGoal += a->remainingDistance() < 0.01f ? 1 : 0;
+    }
+    EXPECT_EQ(onGoal, 1);
+    EXPECT_GT(closestPair(agents), diameter * 0.95f);
+}
+
+// Head on along one line: they step around each other instead of pushing forever.
+TEST_F(NavCrowd, TwoAgentsWalkingHeadOnPassEachOther) {
+    NavAgent& a = agent({-5.f, 0.f, 2.f}, "East");
+    NavAgent& b = agent({5.f, 0.f, 2.f}, "West");
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 2.f}));
+    ASSERT_TRUE(b.setDestination({-5.f, 0.f, 2.f}));
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 8; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair({&a, &b}));
+    }
+    EXPECT_GT(closest, 2.f * nav().agentShape().radius * 0.8f);
+    EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 2.f}), 0.f, 0.05f);
+    EXPECT_NEAR(flatDistance(b.transform().position(), {-5.f, 0.f, 2.f}), 0.f, 0.05f);
+}
+
+// A walker goes around an agent that stands (no path, or stopped) and does not move it.
+TEST_F(NavCrowd, AStandingAgentIsWalkedAroundAndNotPushed) {
+    NavAgent& idle = agent({0.f, 0.f, 0.f}, "Idle");
+    NavAgent& held = agent({0.f, 0.f, 3.f}, "Held");
+    ASSERT_TRUE(held.setDestination({0.f, 0.f, 6.f}));
+    held.setStopped(true);
+    ASSERT_TRUE(idle.isOnNavMesh());
+    const glm::vec3 idleAt = idle.transform().position(), heldAt = held.transform().position();
+    NavAgent& a = agent({-5.f, 0.f, 0.f}, "Walker");
+    NavAgent& b = agent({-5.f, 0.f, 3.f}, "Walker2");
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 0.f}));
+    ASSERT_TRUE(b.setDestination({5.f, 0.f, 3.f}));
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 6; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair({&idle, &a, &held, &b}));
+    }
+    EXPECT_GT(closest, 2.f * nav().agentShape().radius * 0.8f);
+    EXPECT_EQ(idle.transform().position(), idleAt);
+    EXPECT_EQ(held.transform().position(), heldAt);
+    EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 0.f}), 0.f, 0.05f);
+    EXPECT_NEAR(flatDistance(b.transform().position(), {5.f, 0.f, 3.f}), 0.f, 0.05f);
+}
+
 // An agent built with its scene is put on the mesh of that scene, which is built only once the scene's
 // objects exist.
 TEST_F(NavScene, AnAgentLoadedWithItsSceneStandsOnThatScenesMesh) {
