@@ -52,10 +52,9 @@ void NavAgent::onDisable() {
 
 // A dynamic body would fall between the agent's moves, building up speed it throws out on release.
 void NavAgent::takeBody() {
-    if (bodyLooked_ || body_) {
+    if (body_) {
         return;
     }
-    bodyLooked_ = true;
     Rigidbody* rb = gameObject().getComponent<Rigidbody>();
     if (!rb) {
         return;
@@ -227,7 +226,10 @@ void NavAgent::halt() {
 
 void NavAgent::beginStep(NavMesh& mesh, float dt) {
     walking_ = false;
-    takeBody();
+    if (!bodyLooked_) {
+        bodyLooked_ = true;
+        takeBody();
+    }
     if (!ensurePlaced(mesh)) {
         if (!offMeshWarned_) {
             logWarningF("NavAgent '{}': no navigation mesh near {}; the agent stays off the mesh", name(),

@@ -1,6 +1,8 @@
 #include "tests/platform/nav/NavScene.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -390,6 +392,62 @@ TEST_F(NavCrowd, AStandingAgentIsWalkedAroundAndNotPushed) {
     EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 0.f}), 0.f, 0.05f);
     EXPECT_NEAR(flatDistance(b.transform().position(), {5.f, 0.f, 3.f}), 0.f, 0.05f);
 }
+
+// ---------------------------------------------------------------- the object's rigid body
+
+struct BodyCase {
+    const char* name;
+    bool kinematicBefore;
+    bool bodyAddedFirst;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavBody : public NavAgents, public testing::WithParamInterface<BodyCase> {};
+
+// While the agent drives, the body is kinematic: it gathers no fall speed and throws nothing on release. The
+// agent gives it back as it found it, at rest.
+TEST_P(NavBody, TheAgentDrivesTheBodyAsKinematicAndGivesItBackAtRest) {
+    const BodyCase& c = GetParam();
+    eng::GameObject& o = world.createObject("Carrier");
+    o.transform().setPosition({-5.f, 0.f, 8.f});
+    auto addBody = [&]() -> eng::Rigidbody& {
+        auto& rb = o.addComponent<eng::Rigidbody>();
+        rb.isKinematic = c.kinematicBefore;
+        auto& shape = o.addComponent<eng::CapsuleCollider>();
+        shape.center = {0.f, 1.2f, 0.f}; // clear of the floor
+        shape.radius = 0.3f;
+        return rb;
+    };
+    eng::Rigidbody* rb = c.bodyAddedFirst ? &addBody() : nullptr;
+    NavAgent& a = o.addComponent<NavAgent>();
+    if (!rb) {
+        rb = &addBody();
+    }
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(1.0);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_NEAR(o.transform().position().y, 0.f, 0.2f);
+    EXPECT_GT(o.transform().position().x, -3.f);
+
+    a.setEnabled(false);
+    EXPECT_EQ(rb->isKinematic, c.kinematicBefore);
+    EXPECT_EQ(rb->velocity(), glm::vec3(0.f));
+    const glm::vec3 released = o.transform().position();
+    world.frame();
+    EXPECT_NEAR(rb->velocity().x, 0.f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0.f, 1e-3f);
+    EXPECT_GT(rb->velocity().y, -0.5f); // a frame of falling at most
+    EXPECT_NEAR(o.transform().position().x, released.x, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavBody,
+                         testing::Values(BodyCase{"dynamic", false, true},
+                                         BodyCase{"dynamicAddedAfterTheAgent", false, false},
+                                         BodyCase{"kinematic", true, true}),
+                         [](const testing::TestParamInfo<BodyCase>& p) { return std::string(p.param.name); });
 
 // An agent built with its scene is put on the mesh of that scene, which is built only once the scene's
 // objects exist.
