@@ -29,7 +29,7 @@ constexpr int kMaxMoveVisited = 16;
 // The crowd starts with room for this many agents and doubles when more join.
 constexpr std::size_t kMinCrowd = 64;
 // Agents look for others to keep apart from within this many radii.
-constexpr float kNeighbourRadii = 6.f;
+constexpr float kNeighbourRadii = 4.f;
 // Agents count as touching within this much more than their radii.
 constexpr float kTouchSlack = 0.05f;
 // High enough that the crowd takes the velocity each agent asks for: agents speed up by their own
@@ -85,6 +85,14 @@ NavMesh::~NavMesh() = default;
 // ---------------------------------------------------------------- building
 
 void NavMesh::rebuild() {
+    const std::size_t triangles = build();
+    if (mesh_) {
+        logInfoF("NavMesh: built from {} triangles", triangles);
+    }
+}
+
+// Quietly: a door moved by a tween builds the mesh every frame.
+std::size_t NavMesh::build() {
     dirty_ = false;
     ++generation_;
     builtVersion_ = geometryVersion();
@@ -95,14 +103,14 @@ void NavMesh::rebuild() {
     collectGeometry(geometry);
     mesh_ = NavMeshBuilder::build(geometry, shape_);
     if (!mesh_) {
-        return;
+        return 0;
     }
     if (dtStatusFailed(query_->init(mesh_.get(), kMaxSearchNodes))) {
         logError("NavMesh: the path query could not start; no navigation mesh");
         mesh_.reset();
-        return;
+        return 0;
     }
-    logInfoF("NavMesh: built from {} triangles", geometry.triangleCount());
+    return geometry.triangleCount();
 }
 
 void NavMesh::readSettings() {
@@ -146,7 +154,7 @@ std::uint64_t NavMesh::geometryVersion() const {
 
 bool NavMesh::ready() {
     if (dirty_ || geometryVersion() != builtVersion_) {
-        rebuild();
+        build();
     }
     return mesh_ != nullptr;
 }

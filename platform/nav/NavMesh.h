@@ -97,6 +97,7 @@ public:
 
 private:
     bool ready(); // builds first when something changed
+    std::size_t build();
     std::uint64_t geometryVersion() const;
     void prepareCrowd();
     dtQueryFilter& filterFor(int areaMask);
