@@ -19,7 +19,8 @@ class Rigidbody;
 // `stoppingDistance` short of the end with the path kept. It stands on the mesh point nearest its object,
 // found again when the mesh is rebuilt or something else moves the object. Agents keep apart: walkers go
 // around others and are pushed off them, and a walker that touches an agent already resting at the same end,
-// nearer to it, stops there (a group sent to one point gathers around it). While enabled it drives the
+// or standing on it, nearer to it, stops there (a group sent to one point gathers around it). While enabled
+// it drives the
 // object's dynamic rigid body as kinematic and gives it back as it was, at rest, when disabled.
 class NavAgent : public Component {
     ENG_CLASS(NavAgent, Component)
@@ -58,6 +59,8 @@ public:
     void endStep(NavMesh& mesh, float dt);
     // Halted at the end of its path (at the stopping distance, or where the end is taken by others).
     bool restsAtEnd() const { return hasPath_ && atEnd_; }
+    // Not walking: no path, stopped or resting at the end.
+    bool standsStill() const { return !hasPath_ || stopped_ || atEnd_; }
 
 protected:
     void onEnable() override;

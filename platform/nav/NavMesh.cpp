@@ -66,6 +66,14 @@ float flatDistance(glm::vec3 a, glm::vec3 b) {
     return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
 }
 
+// An end is held by an agent resting at an end near it, or by one standing on it.
+bool holdsEnd(const NavAgent& other, glm::vec3 at, glm::vec3 end, float touch) {
+    if (other.restsAtEnd() && flatDistance(other.destination(), end) <= touch) {
+        return true;
+    }
+    return other.standsStill() && flatDistance(at, end) <= touch;
+}
+
 } // namespace
 
 void DetourQueryDeleter::operator()(dtNavMeshQuery* query) const {
@@ -432,15 +440,12 @@ NavMesh::EndCrowd NavMesh::othersAtEnd(const CrowdSlot& slot, glm::vec3 pos, glm
     for (int j = 0; j < ag->nneis; ++j) {
         const int index = ag->neis[j].idx;
         const NavAgent* other = crowdAgents_[static_cast<std::size_t>(index)].get();
+        const glm::vec3 at = vec(crowd_->getAgent(index)->npos);
         if (!other || other == crowdAgents_[static_cast<std::size_t>(slot.index)].get() ||
-            !other->restsAtEnd()) {
+            !holdsEnd(*other, at, end, touch)) {
             continue;
         }
-        if (flatDistance(other->destination(), end) > touch) {
-            continue; // resting at an end of its own
-        }
         found = EndCrowd::Near;
-        const glm::vec3 at = vec(crowd_->getAgent(index)->npos);
         if (flatDistance(pos, at) <= touch && flatDistance(at, end) < mine) {
             return EndCrowd::Touching;
         }

@@ -88,8 +88,9 @@ public:
     CrowdSlot joinCrowd(NavAgent& agent, const Placement& at);
     void leaveCrowd(CrowdSlot& slot);
     bool inCrowd(const CrowdSlot& slot) const;
-    // Agents near the walker at `pos` that already rest at an end near its own `end`: Touching when one of
-    // them touches it and is closer to the end (the end is taken: the walker stops there).
+    // Agents near the walker at `pos` that already rest at an end near its own `end`, or stand on it:
+    // Touching when one of them touches it and is closer to the end (the end is taken: the walker stops
+    // there).
     enum class EndCrowd { None, Near, Touching };
     EndCrowd othersAtEnd(const CrowdSlot& slot, glm::vec3 pos, glm::vec3 end) const;
     void steer(const CrowdSlot& slot, const Placement& at, glm::vec3 velocity, EndCrowd others);

@@ -393,6 +393,18 @@ TEST_F(NavCrowd, AStandingAgentIsWalkedAroundAndNotPushed) {
     EXPECT_NEAR(flatDistance(b.transform().position(), {5.f, 0.f, 3.f}), 0.f, 0.05f);
 }
 
+// Sent onto the spot where another agent stands, the walker rests beside it.
+TEST_F(NavCrowd, AWalkerSentOntoAStandingAgentRestsBesideIt) {
+    NavAgent& idle = agent({3.f, 0.f, 0.f}, "Idle");
+    NavAgent& a = agent({-3.f, 0.f, 0.f}, "Walker");
+    ASSERT_TRUE(a.setDestination({3.f, 0.f, 0.f}));
+    world.step(4.0);
+    EXPECT_EQ(a.velocity(), glm::vec3(0.f));
+    EXPECT_TRUE(a.restsAtEnd());
+    EXPECT_NEAR(flatDistance(a.transform().position(), idle.transform().position()),
+                2.f * nav().agentShape().radius, 0.1f);
+}
+
 // ---------------------------------------------------------------- the object's rigid body
 
 struct BodyCase {
