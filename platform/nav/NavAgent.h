@@ -20,8 +20,7 @@ class Rigidbody;
 // found again when the mesh is rebuilt or something else moves the object. Agents keep apart: walkers go
 // around others and are pushed off them, and a walker that touches an agent already resting at the same end,
 // or standing on it, nearer to it, stops there (a group sent to one point gathers around it). While enabled
-// it drives the
-// object's dynamic rigid body as kinematic and gives it back as it was, at rest, when disabled.
+// it drives the object's dynamic rigid body as kinematic and gives it back as it was, at rest, when disabled.
 class NavAgent : public Component {
     ENG_CLASS(NavAgent, Component)
 public:
