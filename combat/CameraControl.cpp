@@ -121,7 +121,7 @@ void CameraControl::TurnOffGrandViewCamera() {
         show(obj);
     }
     useStartingEnvViewCameraDelay = false;
-    invoke("ShowWeaponCamera", kWeaponCameraDelay);
+    invoke(&CameraControl::ShowWeaponCamera, kWeaponCameraDelay);
 }
 
 void CameraControl::ShowWeaponCamera() {
