@@ -1,5 +1,6 @@
 // The body's every-frame work: movement and attack animation, and the monster's attack sound.
 #include "hideseek/MonsterTransformManager.h"
+#include "hideseek/QuellarySingleton.h"
 
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
@@ -95,7 +96,7 @@ eng::AudioClip MonsterTransformManager::attackClip() const {
 
 void MonsterTransformManager::PlayAttackSound() {
     const eng::AudioClip clip = attackClip();
-    if (!clip || !attackAudioSource) {
+    if (!clip || !attackAudioSource || !QuellarySingleton::musicOn(world())) {
         return;
     }
     // A burst of attacks plays one sound after another, never on top of each other.
