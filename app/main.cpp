@@ -5,6 +5,7 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 
@@ -78,19 +79,28 @@ std::optional<std::string> readFile(const fs::path& file) {
     return text.str();
 }
 
-// The service stand-ins' settings: only checked to be readable JSON for now.
-std::string checkServices(const fs::path& file) {
+// The service stand-ins' settings: every fault of the file is one line (and exit 2) before a world exists.
+std::string readServices(const fs::path& file, eng::sdk::ServiceSettings& settings) {
     std::optional<std::string> text = readFile(file);
     if (!text) {
         return fmt::format("cannot read services file '{}'", file.string());
     }
-    try {
-        nlohmann::json settings = nlohmann::json::parse(*text);
-        (void)settings;
-    } catch (const nlohmann::json::parse_error& e) {
-        return fmt::format("services file '{}' is not JSON: {}", file.string(), e.what());
+    std::string why = eng::sdk::parseServiceSettings(*text, settings);
+    return why.empty() ? why : fmt::format("services file '{}' {}", file.string(), why);
+}
+
+std::string checkServices(const fs::path& file) {
+    eng::sdk::ServiceSettings settings;
+    return readServices(file, settings);
+}
+
+// The stand-ins' own defaults, or the checked file's settings.
+void applyServices(eng::World& world, const Options& o) {
+    eng::sdk::ServiceSettings settings;
+    if (!o.services.empty()) {
+        readServices(o.services, settings);
     }
-    return {};
+    eng::sdk::applyServiceSettings(world, settings);
 }
 
 nlohmann::json storeJson(const eng::KeyValueStore& store) {
@@ -237,6 +247,7 @@ int run(const Options& o) {
     eng::World world;
     world.setFrameDelta(kFrameDelta);
     scenes::registerBuildScenes(world);
+    applyServices(world, o);
     std::string scene;
     fs::path storePath;
     if (std::string why = pickScene(world, o, scene); !why.empty()) {

@@ -8,10 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
-#include <sstream>
 
 namespace eng::sdk {
 
@@ -249,18 +247,6 @@ std::string parseServiceSettings(std::string_view text, ServiceSettings& out) {
     }
     out = std::move(s);
     return {};
-}
-
-std::string loadServiceSettings(const std::filesystem::path& file, ServiceSettings& out) {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, ec) || !in) {
-        return fmt::format("cannot read services file '{}'", file.string());
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why = parseServiceSettings(text.str(), out);
-    return why.empty() ? why : fmt::format("services file '{}' {}", file.string(), why);
 }
 
 void applyServiceSettings(World& world, const ServiceSettings& s) {

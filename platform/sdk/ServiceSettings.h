@@ -4,7 +4,6 @@
 #include "platform/sdk/FirstAdNetwork.h"
 #include "platform/sdk/RemoteConfig.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,7 +36,6 @@ struct ServiceSettings {
 // Reads a services file (JSON). Returns an empty text on success, else one line saying what is wrong: not
 // JSON, a field of the wrong type, a number out of its range, a field no stand-in knows.
 std::string parseServiceSettings(std::string_view text, ServiceSettings& out);
-std::string loadServiceSettings(const std::filesystem::path& file, ServiceSettings& out);
 
 // Sets the world's stand-ins from the settings.
 void applyServiceSettings(World& world, const ServiceSettings& settings);
