@@ -107,6 +107,18 @@ TEST_F(Placements, BothNetworksMissingMakeOneAttemptEachAndReloadBoth) {
     EXPECT_EQ(log.countOf("Load Inters AppLovin"), 1u);
 }
 
+TEST_F(Placements, AMissingInterstitialFallsBackToTheOtherNetworksReadyOne) {
+    outcome(kMaxInter, failing());
+    ads->ShowMaxInterstitial(); // spends the loaded ad; the reload fails
+    world.step(1.0);
+    remote->InterMaxMissAdmob = true;
+    remote->IsShowEighthIntertital = true;
+    log.clear();
+    ads->EighthMenuAd();
+    EXPECT_THAT(linesSince(0), ElementsAre(kMaxShow, "Inters AppLovin Not Loaded", "Load Inters AppLovin", kAdmobShow,
+                                           "KQ >> Admob:iad:WillDisplay"));
+}
+
 TEST_F(Placements, AReadyAdShowsWithoutFallback) {
     remote->InterMaxMissAdmob = true;
     remote->IsShowFourthIntertital = true;
