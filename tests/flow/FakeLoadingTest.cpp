@@ -22,6 +22,7 @@ protected:
     }
     FakeLoadingScene& screen(bool isSplash, bool isLevel) {
         eng::GameObject& ui = world.createObject("Canvas");
+        world.markSurvivesLoads(ui); // kept for reading after the load it issues
         return scenes::loadingScreen(world, ui, "Loading", "Next", isSplash, isLevel, true);
     }
     std::string text(const FakeLoadingScene& s) { return s.LoadingText->text; }
