@@ -260,6 +260,16 @@ private:
     void onAdmobInitialized(const std::vector<eng::sdk::admob::AdapterStatus>& adapters);
 
     // first-network helpers
+    struct BannerSlot;
+    BannerSlot bannerSlot(int which);
+    bool bannerSwitchOn(int which) const;
+    bool bannerMayShow(int which);
+    void requestBannerView(int which, const std::string& id);
+    void createBannerView(int which, const std::string& id, eng::sdk::admob::AdSize size,
+                          eng::sdk::admob::AdPosition position, bool hidden);
+    void showBannerView(int which, eng::sdk::admob::AdPosition position);
+    void hideBannerView(int which, const char* text);
+    void destroyBannerView(int which);
     void subscribeInterstitial(eng::sdk::admob::FullScreenAd& ad);
     void subscribeRewarded(eng::sdk::admob::FullScreenAd& ad);
     AppOpenSlot slot(int index);

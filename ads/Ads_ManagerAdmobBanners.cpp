@@ -90,137 +90,142 @@ void Ads_Manager::SetBanner2Pos(BannerPos pos) { mapPosition(pos, AdmobBanner2Po
 
 // ---------------------------------------------------------------- load requests
 
-void Ads_Manager::LoadAdmobSmallBanner() {
-    if (!isAdmobInitialized || isSmallBannerLoaded || smallBannerStatus == AdLoadingStatus::Loading ||
-        adsStatus == AdType::NoAds) {
-        eng::logInfo("KQ >> Admob:smallBanner: No Request Generated");
-        return;
+// The three views by index: 0 banner 1, 1 banner 2, 2 the medium rectangle.
+struct Ads_Manager::BannerSlot {
+    const ViewSlot& texts;
+    std::shared_ptr<BannerView>& view;
+};
+
+Ads_Manager::BannerSlot Ads_Manager::bannerSlot(int which) {
+    switch (which) {
+    case 1:
+        return {kBanner2, banner2};
+    case 2:
+        return {kMedium, mediumbanner};
+    default:
+        return {kBanner, banner};
     }
-    if (!online(world()) || !remote(&RCS::AdBanner)) {
-        return;
-    }
-    eng::logInfo("KQ >> Admob:smallBanner:LoadRequest");
-    smallBannerStatus = AdLoadingStatus::Loading;
-    LoadAdmobBannerAd(ADMOB_ID.ADMOB_BANNER_AD_ID);
 }
 
-void Ads_Manager::LoadAdmobSmallBanner2() {
-    if (!isAdmobInitialized || isSmallBanner2Loaded || smallBanner2Status == AdLoadingStatus::Loading ||
-        adsStatus == AdType::NoAds) {
-        eng::logInfo("KQ >> Admob:smallBanner2: No Request Generated");
-        return;
+// The remote switch of the view: banner 2 is off whenever banner 1 is adaptive.
+bool Ads_Manager::bannerSwitchOn(int which) const {
+    switch (which) {
+    case 1:
+        return remote(&RCS::AdBanner2) && !remote(&RCS::AdBannerAdaptive);
+    case 2:
+        return remote(&RCS::AdMrec);
+    default:
+        return remote(&RCS::AdBanner);
     }
-    if (!online(world()) || !remote(&RCS::AdBanner2) || remote(&RCS::AdBannerAdaptive)) {
-        return;
-    }
-    eng::logInfo("KQ >> Admob:smallBanner2:LoadRequest");
-    smallBanner2Status = AdLoadingStatus::Loading;
-    LoadAdmobBanner2Ad(ADMOB_ID.ADMOB_BANNER_AD_ID_2);
 }
 
-void Ads_Manager::LoadAdmobMediumBanner() {
-    if (!isAdmobInitialized || isMediumBannerLoaded || mediumBannerStatus == AdLoadingStatus::Loading ||
+void Ads_Manager::requestBannerView(int which, const std::string& id) {
+    const BannerSlot s = bannerSlot(which);
+    if (!isAdmobInitialized || *s.texts.loaded || *s.texts.status == AdLoadingStatus::Loading ||
         adsStatus == AdType::NoAds) {
+        if (which != 2) {
+            eng::logInfo(line(s.texts, ": No Request Generated"));
+        }
         return;
     }
-    if (!online(world()) || !remote(&RCS::AdMrec)) {
+    if (!online(world()) || !bannerSwitchOn(which)) {
         return;
     }
-    eng::logInfo("KQ >> Admob:mediumBanner:LoadRequest");
-    mediumBannerStatus = AdLoadingStatus::Loading;
-    LoadMediumBannerAd(ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID);
+    eng::logInfo(line(s.texts, ":LoadRequest"));
+    *s.texts.status = AdLoadingStatus::Loading;
+    switch (which) {
+    case 1:
+        LoadAdmobBanner2Ad(id);
+        break;
+    case 2:
+        LoadMediumBannerAd(id);
+        break;
+    default:
+        LoadAdmobBannerAd(id);
+        break;
+    }
+}
+
+void Ads_Manager::LoadAdmobSmallBanner() { requestBannerView(0, ADMOB_ID.ADMOB_BANNER_AD_ID); }
+void Ads_Manager::LoadAdmobSmallBanner2() { requestBannerView(1, ADMOB_ID.ADMOB_BANNER_AD_ID_2); }
+void Ads_Manager::LoadAdmobMediumBanner() { requestBannerView(2, ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID); }
+
+// A view the network shows when it loads, unless hidden at once.
+void Ads_Manager::createBannerView(int which, const std::string& id, eng::sdk::admob::AdSize size,
+                                   AdPosition position, bool hidden) {
+    const BannerSlot s = bannerSlot(which);
+    destroyBannerView(which);
+    s.view = admob().createBanner(id, size, position);
+    subscribe(*s.view, s.texts);
+    s.view->loadAd();
+    if (hidden) {
+        s.view->hide();
+    }
 }
 
 void Ads_Manager::LoadAdmobBannerAd(const std::string& id) {
-    if (banner) {
-        DestroyBannerAd();
-    }
-    banner = admob().createBanner(id, bannerSize, AdmobBannerPos);
-    subscribe(*banner, kBanner);
-    banner->loadAd();
-    if (!isShowBanner) {
-        banner->hide();
-    }
+    createBannerView(0, id, bannerSize, AdmobBannerPos, !isShowBanner);
 }
 
 void Ads_Manager::LoadAdmobBanner2Ad(const std::string& id) {
-    if (banner2) {
-        DestroyBanner2Ad();
-    }
-    banner2 = admob().createBanner(id, banner2Size, AdmobBanner2Pos);
-    subscribe(*banner2, kBanner2);
-    banner2->loadAd();
-    if (!isShowBanner) {
-        banner2->hide();
-    }
+    createBannerView(1, id, banner2Size, AdmobBanner2Pos, !isShowBanner);
 }
 
 void Ads_Manager::LoadMediumBannerAd(const std::string& id) {
-    if (mediumbanner) {
-        DestroyMediumBannerAd();
-    }
-    mediumbanner = admob().createBanner(id, eng::sdk::admob::AdSize::mediumRectangle(), _AdmobMediumBannerPos);
-    subscribe(*mediumbanner, kMedium);
-    mediumbanner->loadAd();
-    mediumbanner->hide();
+    createBannerView(2, id, eng::sdk::admob::AdSize::mediumRectangle(), _AdmobMediumBannerPos, true);
 }
 
 // ---------------------------------------------------------------- shows and hides
 
+bool Ads_Manager::bannerMayShow(int which) {
+    const bool ready = which == 1 ? isAdmobBanner2Initialized : isAdmobBannerInitialized;
+    return ready && admobReady() && online(world()) && bannerSwitchOn(which);
+}
+
+// Banners 1 and 2: a held view is shown again at its position; a missing one is requested.
+void Ads_Manager::showBannerView(int which, AdPosition position) {
+    const BannerSlot s = bannerSlot(which);
+    eng::logInfo(line(s.texts, ":ShowCall"));
+    if (!s.view) {
+        eng::logInfo(line(s.texts, ": No Ad Loaded"));
+        which == 1 ? LoadAdmobSmallBanner2() : LoadAdmobSmallBanner();
+        return;
+    }
+    eng::logInfo(line(s.texts, ":Hide Previous"));
+    s.view->hide();
+    eng::logInfo(line(s.texts, ":WillDisplay"));
+    s.view->show();
+    s.view->setPosition(position);
+}
+
 void Ads_Manager::ShowAdmobSmallBanner() {
-    if (!isAdmobBannerInitialized || !admobReady() || !online(world()) || !remote(&RCS::AdBanner)) {
-        return;
+    if (bannerMayShow(0)) {
+        showBannerView(0, AdmobBannerPos);
     }
-    eng::logInfo("KQ >> Admob:smallBanner:ShowCall");
-    if (!banner) {
-        eng::logInfo("KQ >> Admob:smallBanner: No Ad Loaded");
-        LoadAdmobSmallBanner();
-        return;
-    }
-    eng::logInfo("KQ >> Admob:smallBanner:Hide Previous");
-    banner->hide();
-    eng::logInfo("KQ >> Admob:smallBanner:WillDisplay");
-    banner->show();
-    banner->setPosition(AdmobBannerPos);
 }
 
 void Ads_Manager::ShowAdmobSmallBanner(BannerPos pos) {
-    if (!isAdmobBannerInitialized || !admobReady() || !online(world()) || !remote(&RCS::AdBanner)) {
-        return;
+    if (bannerMayShow(0)) {
+        SetBannerPos(pos);
+        showBannerView(0, AdmobBannerPos);
     }
-    SetBannerPos(pos);
-    ShowAdmobSmallBanner();
 }
 
 void Ads_Manager::ShowAdmobSmallBanner2() {
-    if (!isAdmobBanner2Initialized || !admobReady() || !online(world()) || !remote(&RCS::AdBanner2) ||
-        remote(&RCS::AdBannerAdaptive)) {
-        return;
+    if (bannerMayShow(1)) {
+        showBannerView(1, AdmobBanner2Pos);
     }
-    eng::logInfo("KQ >> Admob:smallBanner2:ShowCall");
-    if (!banner2) {
-        eng::logInfo("KQ >> Admob:smallBanner2: No Ad Loaded");
-        LoadAdmobSmallBanner2();
-        return;
-    }
-    eng::logInfo("KQ >> Admob:smallBanner2:Hide Previous");
-    banner2->hide();
-    eng::logInfo("KQ >> Admob:smallBanner2:WillDisplay");
-    banner2->show();
-    banner2->setPosition(AdmobBanner2Pos);
 }
 
 void Ads_Manager::ShowAdmobSmallBanner2(BannerPos pos) {
-    if (!isAdmobBanner2Initialized || !admobReady() || !online(world()) || !remote(&RCS::AdBanner2) ||
-        remote(&RCS::AdBannerAdaptive)) {
-        return;
+    if (bannerMayShow(1)) {
+        SetBanner2Pos(pos);
+        showBannerView(1, AdmobBanner2Pos);
     }
-    SetBanner2Pos(pos);
-    ShowAdmobSmallBanner2();
 }
 
 void Ads_Manager::ShowAdmobMediumBanner() {
-    if (!isAdmobBannerInitialized || !admobReady() || !online(world()) || !remote(&RCS::AdMrec)) {
+    if (!bannerMayShow(2)) {
         return;
     }
     eng::logInfo("KQ >> Admob:MediumBanner:ShowCall");
@@ -234,47 +239,27 @@ void Ads_Manager::ShowAdmobMediumBanner() {
     mediumbanner->setPosition(_AdmobMediumBannerPos);
 }
 
-void Ads_Manager::HideAdmobSmallBanner() {
-    if (banner) {
-        eng::logInfo("KQ >> Admob:smallBanner:Hide");
-        banner->hide();
+void Ads_Manager::hideBannerView(int which, const char* text) {
+    const BannerSlot s = bannerSlot(which);
+    if (s.view) {
+        eng::logInfo(text);
+        s.view->hide();
     }
 }
 
-void Ads_Manager::HideAdmobSmallBanner2() {
-    if (banner2) {
-        eng::logInfo("KQ >> Admob:smallBanner2:Hide");
-        banner2->hide();
+void Ads_Manager::HideAdmobSmallBanner() { hideBannerView(0, "KQ >> Admob:smallBanner:Hide"); }
+void Ads_Manager::HideAdmobSmallBanner2() { hideBannerView(1, "KQ >> Admob:smallBanner2:Hide"); }
+void Ads_Manager::HideAdmobMediumBanner() { hideBannerView(2, "KQ >> Admob:mediumbanner:Hide"); }
+
+void Ads_Manager::destroyBannerView(int which) {
+    const BannerSlot s = bannerSlot(which);
+    if (s.view) {
+        eng::logInfo(s.texts.destroyed);
+        s.view->destroy();
+        s.view.reset();
     }
 }
 
-void Ads_Manager::HideAdmobMediumBanner() {
-    if (mediumbanner) {
-        eng::logInfo("KQ >> Admob:mediumbanner:Hide");
-        mediumbanner->hide();
-    }
-}
-
-void Ads_Manager::DestroyBannerAd() {
-    if (banner) {
-        eng::logInfo(kBanner.destroyed);
-        banner->destroy();
-        banner.reset();
-    }
-}
-
-void Ads_Manager::DestroyBanner2Ad() {
-    if (banner2) {
-        eng::logInfo(kBanner2.destroyed);
-        banner2->destroy();
-        banner2.reset();
-    }
-}
-
-void Ads_Manager::DestroyMediumBannerAd() {
-    if (mediumbanner) {
-        eng::logInfo(kMedium.destroyed);
-        mediumbanner->destroy();
-        mediumbanner.reset();
-    }
-}
+void Ads_Manager::DestroyBannerAd() { destroyBannerView(0); }
+void Ads_Manager::DestroyBanner2Ad() { destroyBannerView(1); }
+void Ads_Manager::DestroyMediumBannerAd() { destroyBannerView(2); }

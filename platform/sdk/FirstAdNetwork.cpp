@@ -124,17 +124,23 @@ std::size_t FirstAdNetwork::countCalls(std::string_view what, std::string_view u
     }));
 }
 
+// Every caller hears the completion once; a call after the start hears it in a later frame.
 void FirstAdNetwork::initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
     record("initialize", {});
-    if (initializing_ || initialized_) {
-        return; // the network starts once
+    if (done) {
+        waiting_.push_back(std::move(done));
+    }
+    if (initializing_) {
+        return;
     }
     initializing_ = true;
-    post(initDelay, [this, done = std::move(done)] {
+    post(initialized_ ? 0.0 : initDelay, [this] {
         initializing_ = false;
         initialized_ = true;
-        if (done) {
-            done(adapters);
+        std::vector<std::function<void(const std::vector<AdapterStatus>&)>> callers;
+        callers.swap(waiting_);
+        for (auto& fn : callers) {
+            fn(adapters);
         }
     });
 }

@@ -161,6 +161,7 @@ private:
     std::optional<bool> consent_;
     bool initialized_ = false;
     bool initializing_ = false;
+    std::vector<std::function<void(const std::vector<AdapterStatus>&)>> waiting_;
     std::vector<AdCall> calls_;
 };
 

@@ -89,11 +89,11 @@ std::size_t SecondAdNetwork::countCalls(std::string_view what, std::string_view 
 
 void SecondAdNetwork::initializeSdk() {
     record("initialize", {});
-    if (initializing_ || initialized_) {
+    if (initializing_) {
         return;
     }
     initializing_ = true;
-    world_.system<ServiceQueue>().post(initDelay, [this] {
+    world_.system<ServiceQueue>().post(initialized_ ? 0.0 : initDelay, [this] {
         initializing_ = false;
         initialized_ = true;
         sdkInitialized.raise();
