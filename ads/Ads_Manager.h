@@ -270,6 +270,9 @@ private:
     void showBannerView(int which, eng::sdk::admob::AdPosition position);
     void hideBannerView(int which, const char* text);
     void destroyBannerView(int which);
+    void takeLoadResult(std::shared_ptr<eng::sdk::admob::FullScreenAd>& held, AdLoadingStatus& status,
+                        const char* head, std::shared_ptr<eng::sdk::admob::FullScreenAd> ad,
+                        const std::optional<eng::sdk::admob::AdError>& error);
     void subscribeInterstitial(eng::sdk::admob::FullScreenAd& ad);
     void subscribeRewarded(eng::sdk::admob::FullScreenAd& ad);
     AppOpenSlot slot(int index);
@@ -279,7 +282,7 @@ private:
     void showAppOpen(int index);
 
     // second-network helpers
-    void subscribeMaxBanners();
+    void subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manager::*show)());
     void retryLater(int& attempt, const char* method);
 
     bool networksStarted_ = false;

@@ -51,6 +51,27 @@ Ads_Manager::AppOpenSlot Ads_Manager::slot(int index) {
 
 bool Ads_Manager::IsInterstitialAdReady() const { return interstitialAd && interstitialAd->canShowAd(); }
 
+// The load result of the interstitial or the rewarded slot: the held ad, its status and the lines that say so.
+void Ads_Manager::takeLoadResult(std::shared_ptr<FullScreenAd>& held, AdLoadingStatus& status, const char* head,
+                                 std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
+    if (error) {
+        status = AdLoadingStatus::NoInventory;
+        eng::logInfo(std::string(head) + " failed to load with error: " + error->message);
+    } else if (ad) {
+        status = AdLoadingStatus::Loaded;
+        eng::logInfo(std::string(head) + " loaded.");
+        held = ad;
+        if (&held == &interstitialAd) {
+            subscribeInterstitial(*ad);
+        } else {
+            subscribeRewarded(*ad);
+        }
+    } else {
+        status = AdLoadingStatus::NoInventory;
+        eng::logInfo(std::string(head) + " failed to load.");
+    }
+}
+
 void Ads_Manager::LoadAdmobInterstitial() {
     if (!isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == AdLoadingStatus::Loading ||
         adsStatus == AdType::NoAds || !online(world())) {
@@ -66,21 +87,9 @@ void Ads_Manager::LoadAdmobInterstitial() {
     eng::Ref<Ads_Manager> self(this);
     admob().loadInterstitial(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID,
                              [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                                 if (!self) {
-                                     return;
-                                 }
-                                 if (error) {
-                                     iAdStatus = AdLoadingStatus::NoInventory;
-                                     eng::logInfo("KQ >> Admob:Interstitial Ad failed to load with error: " +
-                                                  error->message);
-                                 } else if (ad) {
-                                     iAdStatus = AdLoadingStatus::Loaded;
-                                     eng::logInfo("KQ >> Admob:Interstitial Ad loaded.");
-                                     self->interstitialAd = ad;
-                                     self->subscribeInterstitial(*ad);
-                                 } else {
-                                     iAdStatus = AdLoadingStatus::NoInventory;
-                                     eng::logInfo("KQ >> Admob:Interstitial Ad failed to load.");
+                                 if (self) {
+                                     self->takeLoadResult(self->interstitialAd, iAdStatus,
+                                                          "KQ >> Admob:Interstitial Ad", std::move(ad), error);
                                  }
                              });
 }
@@ -153,21 +162,9 @@ void Ads_Manager::LoadAdmobRewardedVideo() {
     eng::Ref<Ads_Manager> self(this);
     admob().loadRewarded(ADMOB_ID.ADMOB_REWARDED_AD_ID,
                          [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                             if (!self) {
-                                 return;
-                             }
-                             if (error) {
-                                 rAdStatus = AdLoadingStatus::NoInventory;
-                                 eng::logInfo("KQ >> Admob: Rewarded Ad failed to load with error: " +
-                                              error->message);
-                             } else if (ad) {
-                                 eng::logInfo("KQ >> Admob: Rewarded Ad loaded.");
-                                 self->rewardedAd = ad;
-                                 rAdStatus = AdLoadingStatus::Loaded;
-                                 self->subscribeRewarded(*ad);
-                             } else {
-                                 rAdStatus = AdLoadingStatus::NoInventory;
-                                 eng::logInfo("KQ >> Admob: Rewarded Ad failed to load.");
+                             if (self) {
+                                 self->takeLoadResult(self->rewardedAd, rAdStatus, "KQ >> Admob: Rewarded Ad",
+                                                      std::move(ad), error);
                              }
                          });
 }

@@ -21,23 +21,24 @@ std::string codeName(const ErrorInfo& e) { return std::string(eng::sdk::max::toS
 
 // ---------------------------------------------------------------- banners and MRec
 
-// Banner events are per format: both banners' handlers hear every banner.
-void Ads_Manager::subscribeMaxBanners() {
+// Banner events are per format: each banner's handlers hear every banner of the network.
+void Ads_Manager::subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manager::*show)()) {
     auto& ev = max().banner;
-    ev.loaded.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const AdInfo&) {
+    eng::Ref<Ads_Manager> self(this);
+    ev.loaded.add([self, showing, show](const std::string&, const AdInfo&) {
         if (!self) {
             return;
         }
         eng::logInfo("Banner ad loaded");
-        self->isBannerShowing = true;
+        (*self).*showing = true;
         if (self->isShowBanner) {
-            self->ShowMaxSmallBanner();
+            ((*self).*show)();
         }
     });
-    ev.loadFailed.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const ErrorInfo& e) {
+    ev.loadFailed.add([self, showing](const std::string&, const ErrorInfo& e) {
         eng::logInfo("Banner ad failed to load with error code: " + codeName(e));
         if (self) {
-            self->isBannerShowing = false;
+            (*self).*showing = false;
         }
     });
     ev.clicked.add([](const std::string&, const AdInfo&) {
@@ -47,7 +48,7 @@ void Ads_Manager::subscribeMaxBanners() {
 }
 
 void Ads_Manager::InitializeSmallBanner() {
-    subscribeMaxBanners();
+    subscribeMaxBanner(&Ads_Manager::isBannerShowing, &Ads_Manager::ShowMaxSmallBanner);
     max().banner.revenuePaid.add([self = eng::Ref<Ads_Manager>(this)](const std::string& unit, const AdInfo& info) {
         if (self) {
             self->OnAdRevenuePaidEvent(unit, info);
@@ -72,27 +73,7 @@ void Ads_Manager::LoadMaxSmallBanner() {
 }
 
 void Ads_Manager::InitializeSmallBanner2() {
-    auto& ev = max().banner;
-    ev.loaded.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const AdInfo&) {
-        if (!self) {
-            return;
-        }
-        eng::logInfo("Banner ad loaded");
-        self->isBanner2Showing = true;
-        if (self->isShowBanner) {
-            self->ShowMaxSmallBanner2();
-        }
-    });
-    ev.loadFailed.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const ErrorInfo& e) {
-        eng::logInfo("Banner ad failed to load with error code: " + codeName(e));
-        if (self) {
-            self->isBanner2Showing = false;
-        }
-    });
-    ev.clicked.add([](const std::string&, const AdInfo&) {
-        eng::logInfo("Banner ad clicked");
-        OppenApp_Not_Shown = true;
-    });
+    subscribeMaxBanner(&Ads_Manager::isBanner2Showing, &Ads_Manager::ShowMaxSmallBanner2);
     LoadMaxSmallBanner2();
 }
 

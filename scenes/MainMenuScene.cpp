@@ -31,6 +31,15 @@ eng::Button& menuButton(eng::World& w, eng::GameObject& parent, const std::strin
     return b;
 }
 
+// Showing and hiding a panel is plain scene wiring.
+void showsOnClick(eng::Button& b, eng::GameObject& panel, bool show) {
+    b.onClick.addListener([target = eng::Ref<eng::GameObject>(&panel), show] {
+        if (target) {
+            target->setActive(show);
+        }
+    });
+}
+
 void buildMainPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
     eng::GameObject& main = place(w, &ui, "Main Menu Panel");
     flow.mainMenuPanel = &main;
@@ -41,18 +50,8 @@ void buildMainPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
     eng::GameObject& exit = placeHidden(w, &ui, "Exit Game Panel");
     flow.exitGamePanel = &exit;
     menuButton(w, exit, "Yes Button", flow, "ExitGame");
-    // Showing and hiding the exit question is plain scene wiring.
-    eng::Ref<eng::GameObject> exitPanel(&exit);
-    menuButton(w, main, "Exit Button", flow, "Play2ndClickSound").onClick.addListener([exitPanel] {
-        if (exitPanel) {
-            exitPanel->setActive(true);
-        }
-    });
-    menuButton(w, exit, "No Button", flow, "Play2ndClickSound").onClick.addListener([exitPanel] {
-        if (exitPanel) {
-            exitPanel->setActive(false);
-        }
-    });
+    showsOnClick(menuButton(w, main, "Exit Button", flow, "Play2ndClickSound"), exit, true);
+    showsOnClick(menuButton(w, exit, "No Button", flow, "Play2ndClickSound"), exit, false);
 }
 
 void buildModePanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
