@@ -1,9 +1,9 @@
 #include "flow/LoadingBar.h"
 
+#include "platform/math/NumberFormat.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-#include <charconv>
 #include <cmath>
 
 void LoadingBar::reset(const eng::Ref<eng::Image>& bar, const eng::Ref<eng::Text>& text) {
@@ -30,9 +30,5 @@ void LoadingBar::show(const eng::Ref<eng::Image>& bar, const eng::Ref<eng::Text>
         return;
     }
     shownPercent_ = percent;
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf) - 1, percent);
-    (void)ec;
-    *end++ = '%';
-    text->text.assign(buf, end);
+    text->text = eng::format::integer(percent) + "%";
 }

@@ -7,8 +7,8 @@ class Image;
 class Text;
 } // namespace eng
 
-// The fill of a timed loading bar and its percentage text ("0%" to "100%"); the text is rewritten only when
-// its whole number changes, so a frame costs no allocation.
+// The fill of a timed loading bar and its percentage text ("0%" to "100%", whole numbers as "F0" rounds
+// them); the text is rewritten only when its number changes, not every frame.
 class LoadingBar {
 public:
     void reset(const eng::Ref<eng::Image>& bar, const eng::Ref<eng::Text>& text);
