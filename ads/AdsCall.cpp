@@ -38,15 +38,39 @@ void AdsCall::start() {
     ShowBanners();
 }
 
-void AdsCall::ShowBanners() { withManager([](Ads_Manager& m) { m.ShowSmallBanner(); }); }
-void AdsCall::HideBanners() { withManager([](Ads_Manager& m) { m.RemoveAllAds(); }); }
-void AdsCall::First_Int() { withManager([](Ads_Manager& m) { m.FirstMenuAd(); }); }
-void AdsCall::Second_Int() { withManager([](Ads_Manager& m) { m.SecondMenuAd(); }); }
-void AdsCall::Third_Int() { withManager([](Ads_Manager& m) { m.ThirdMenuAd(); }); }
-void AdsCall::Fourth_Int() { withManager([](Ads_Manager& m) { m.FourthMenuAd(); }); }
-void AdsCall::Fifth_Int() { withManager([](Ads_Manager& m) { m.FifthMenuAd(); }); }
-void AdsCall::Sixth_Int() { withManager([](Ads_Manager& m) { m.SixthMenuAd(); }); }
-void AdsCall::Seventh_Int() { withManager([](Ads_Manager& m) { m.SeventhMenuAd(); }); }
-void AdsCall::Show_Int() { withManager([](Ads_Manager& m) { m.ShowGenericInterstitial(); }); }
-void AdsCall::ShowBigBanner() { withManager([](Ads_Manager& m) { m.ShowMediumBanner(); }); }
-void AdsCall::HideBigBanner() { withManager([](Ads_Manager& m) { m.HideMediumBanner(); }); }
+void AdsCall::ShowBanners() {
+    withManager([](Ads_Manager& m) { m.ShowSmallBanner(); });
+}
+void AdsCall::HideBanners() {
+    withManager([](Ads_Manager& m) { m.RemoveAllAds(); });
+}
+void AdsCall::First_Int() {
+    withManager([](Ads_Manager& m) { m.FirstMenuAd(); });
+}
+void AdsCall::Second_Int() {
+    withManager([](Ads_Manager& m) { m.SecondMenuAd(); });
+}
+void AdsCall::Third_Int() {
+    withManager([](Ads_Manager& m) { m.ThirdMenuAd(); });
+}
+void AdsCall::Fourth_Int() {
+    withManager([](Ads_Manager& m) { m.FourthMenuAd(); });
+}
+void AdsCall::Fifth_Int() {
+    withManager([](Ads_Manager& m) { m.FifthMenuAd(); });
+}
+void AdsCall::Sixth_Int() {
+    withManager([](Ads_Manager& m) { m.SixthMenuAd(); });
+}
+void AdsCall::Seventh_Int() {
+    withManager([](Ads_Manager& m) { m.SeventhMenuAd(); });
+}
+void AdsCall::Show_Int() {
+    withManager([](Ads_Manager& m) { m.ShowGenericInterstitial(); });
+}
+void AdsCall::ShowBigBanner() {
+    withManager([](Ads_Manager& m) { m.ShowMediumBanner(); });
+}
+void AdsCall::HideBigBanner() {
+    withManager([](Ads_Manager& m) { m.HideMediumBanner(); });
+}

@@ -73,13 +73,21 @@ void Ads_Manager::bindMethods(eng::MethodTable<Ads_Manager>& t) {
     t.bind("LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo);
 }
 
-bool Ads_Manager::online(eng::World& world) { return world.system<eng::Device>().online(); }
+bool Ads_Manager::online(eng::World& world) {
+    return world.system<eng::Device>().online();
+}
 
-bool Ads_Manager::remote(Switch key) const { return remoteSetting && (*remoteSetting).*key; }
+bool Ads_Manager::remote(Switch key) const {
+    return remoteSetting && (*remoteSetting).*key;
+}
 
-eng::sdk::admob::FirstAdNetwork& Ads_Manager::admob() { return world().system<eng::sdk::admob::FirstAdNetwork>(); }
+eng::sdk::admob::FirstAdNetwork& Ads_Manager::admob() {
+    return world().system<eng::sdk::admob::FirstAdNetwork>();
+}
 
-eng::sdk::max::SecondAdNetwork& Ads_Manager::max() { return world().system<eng::sdk::max::SecondAdNetwork>(); }
+eng::sdk::max::SecondAdNetwork& Ads_Manager::max() {
+    return world().system<eng::sdk::max::SecondAdNetwork>();
+}
 
 void Ads_Manager::awake() {
     eng::Device& device = world().system<eng::Device>();
@@ -109,8 +117,8 @@ void Ads_Manager::start() {
     interReward = false;
 }
 
-// The live manager's banners go with it. A copy that removed itself leaves the class-wide banner states alone:
-// they describe the live manager's views.
+// The live manager's banners go with it. A copy that removed itself leaves the class-wide banner states
+// alone: they describe the live manager's views.
 void Ads_Manager::onDisable() {
     if (instance.get() != this) {
         return;

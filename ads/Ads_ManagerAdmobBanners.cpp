@@ -24,8 +24,9 @@ struct ViewSlot {
     bool* loaded;
 };
 
-const ViewSlot kBanner{"smallBanner", "KQ >> Admob:smallBanner : Destroyed", "Banner ad received a paid event.",
-                       &Ads_Manager::smallBannerStatus, &Ads_Manager::isSmallBannerLoaded};
+const ViewSlot kBanner{"smallBanner", "KQ >> Admob:smallBanner : Destroyed",
+                       "Banner ad received a paid event.", &Ads_Manager::smallBannerStatus,
+                       &Ads_Manager::isSmallBannerLoaded};
 const ViewSlot kBanner2{"smallBanner2", "KQ >> Admob:smallBanner2 : Destroyed",
                         "Banner2 ad received a paid event.", &Ads_Manager::smallBanner2Status,
                         &Ads_Manager::isSmallBanner2Loaded};
@@ -33,7 +34,9 @@ const ViewSlot kMedium{"mediumBanner", "KQ >> Admob: Medium Banner Ad Destroyed.
                        "mediumBanner received a paid event.", &Ads_Manager::mediumBannerStatus,
                        &Ads_Manager::isMediumBannerLoaded};
 
-std::string line(const ViewSlot& s, const char* step) { return fmt::format("KQ >> Admob:{}{}", s.tag, step); }
+std::string line(const ViewSlot& s, const char* step) {
+    return fmt::format("KQ >> Admob:{}{}", s.tag, step);
+}
 
 // The views' events; a view of a manager that is gone changes nothing.
 void subscribe(BannerView& view, const ViewSlot& s) {
@@ -85,8 +88,12 @@ void mapPosition(BannerPos pos, AdPosition& out) {
 
 } // namespace
 
-void Ads_Manager::SetBannerPos(BannerPos pos) { mapPosition(pos, AdmobBannerPos); }
-void Ads_Manager::SetBanner2Pos(BannerPos pos) { mapPosition(pos, AdmobBanner2Pos); }
+void Ads_Manager::SetBannerPos(BannerPos pos) {
+    mapPosition(pos, AdmobBannerPos);
+}
+void Ads_Manager::SetBanner2Pos(BannerPos pos) {
+    mapPosition(pos, AdmobBanner2Pos);
+}
 
 // ---------------------------------------------------------------- load requests
 
@@ -146,9 +153,15 @@ void Ads_Manager::requestBannerView(int which, const std::string& id) {
     }
 }
 
-void Ads_Manager::LoadAdmobSmallBanner() { requestBannerView(0, ADMOB_ID.ADMOB_BANNER_AD_ID); }
-void Ads_Manager::LoadAdmobSmallBanner2() { requestBannerView(1, ADMOB_ID.ADMOB_BANNER_AD_ID_2); }
-void Ads_Manager::LoadAdmobMediumBanner() { requestBannerView(2, ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID); }
+void Ads_Manager::LoadAdmobSmallBanner() {
+    requestBannerView(0, ADMOB_ID.ADMOB_BANNER_AD_ID);
+}
+void Ads_Manager::LoadAdmobSmallBanner2() {
+    requestBannerView(1, ADMOB_ID.ADMOB_BANNER_AD_ID_2);
+}
+void Ads_Manager::LoadAdmobMediumBanner() {
+    requestBannerView(2, ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID);
+}
 
 // A view the network shows when it loads, unless hidden at once.
 void Ads_Manager::createBannerView(int which, const std::string& id, eng::sdk::admob::AdSize size,
@@ -247,9 +260,15 @@ void Ads_Manager::hideBannerView(int which, const char* text) {
     }
 }
 
-void Ads_Manager::HideAdmobSmallBanner() { hideBannerView(0, "KQ >> Admob:smallBanner:Hide"); }
-void Ads_Manager::HideAdmobSmallBanner2() { hideBannerView(1, "KQ >> Admob:smallBanner2:Hide"); }
-void Ads_Manager::HideAdmobMediumBanner() { hideBannerView(2, "KQ >> Admob:mediumbanner:Hide"); }
+void Ads_Manager::HideAdmobSmallBanner() {
+    hideBannerView(0, "KQ >> Admob:smallBanner:Hide");
+}
+void Ads_Manager::HideAdmobSmallBanner2() {
+    hideBannerView(1, "KQ >> Admob:smallBanner2:Hide");
+}
+void Ads_Manager::HideAdmobMediumBanner() {
+    hideBannerView(2, "KQ >> Admob:mediumbanner:Hide");
+}
 
 void Ads_Manager::destroyBannerView(int which) {
     const BannerSlot s = bannerSlot(which);
@@ -260,6 +279,12 @@ void Ads_Manager::destroyBannerView(int which) {
     }
 }
 
-void Ads_Manager::DestroyBannerAd() { destroyBannerView(0); }
-void Ads_Manager::DestroyBanner2Ad() { destroyBannerView(1); }
-void Ads_Manager::DestroyMediumBannerAd() { destroyBannerView(2); }
+void Ads_Manager::DestroyBannerAd() {
+    destroyBannerView(0);
+}
+void Ads_Manager::DestroyBanner2Ad() {
+    destroyBannerView(1);
+}
+void Ads_Manager::DestroyMediumBannerAd() {
+    destroyBannerView(2);
+}

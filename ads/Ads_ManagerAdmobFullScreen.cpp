@@ -36,24 +36,49 @@ struct Ads_Manager::AppOpenSlot {
 Ads_Manager::AppOpenSlot Ads_Manager::slot(int index) {
     switch (index) {
     case 1:
-        return {&appOpenAd2, &appOpenExpireTime2, APPOPEN_TIMEOUT2, &firstOpen2, &RCS::AdAppopen2,
-                &RCS::FirstAppOpen2, &ADMOB_ID.ADMOB_AppOpen_AD_ID_2, "Ad2", "ad2"};
+        return {&appOpenAd2,
+                &appOpenExpireTime2,
+                APPOPEN_TIMEOUT2,
+                &firstOpen2,
+                &RCS::AdAppopen2,
+                &RCS::FirstAppOpen2,
+                &ADMOB_ID.ADMOB_AppOpen_AD_ID_2,
+                "Ad2",
+                "ad2"};
     case 2:
-        return {&appOpenAd3, &appOpenExpireTime3, APPOPEN_TIMEOUT3, &firstOpen3, &RCS::AdAppopen3,
-                &RCS::FirstAppOpen3, &ADMOB_ID.ADMOB_AppOpen_AD_ID_3, "Ad3", "ad3"};
+        return {&appOpenAd3,
+                &appOpenExpireTime3,
+                APPOPEN_TIMEOUT3,
+                &firstOpen3,
+                &RCS::AdAppopen3,
+                &RCS::FirstAppOpen3,
+                &ADMOB_ID.ADMOB_AppOpen_AD_ID_3,
+                "Ad3",
+                "ad3"};
     default:
-        return {&appOpenAd, &appOpenExpireTime, APPOPEN_TIMEOUT, &firstOpen, &RCS::AdAppopen, &RCS::FirstAppOpen,
-                &ADMOB_ID.ADMOB_AppOpen_AD_ID, "Ad", "ad"};
+        return {&appOpenAd,
+                &appOpenExpireTime,
+                APPOPEN_TIMEOUT,
+                &firstOpen,
+                &RCS::AdAppopen,
+                &RCS::FirstAppOpen,
+                &ADMOB_ID.ADMOB_AppOpen_AD_ID,
+                "Ad",
+                "ad"};
     }
 }
 
 // ---------------------------------------------------------------- interstitial
 
-bool Ads_Manager::IsInterstitialAdReady() const { return interstitialAd && interstitialAd->canShowAd(); }
+bool Ads_Manager::IsInterstitialAdReady() const {
+    return interstitialAd && interstitialAd->canShowAd();
+}
 
-// The load result of the interstitial or the rewarded slot: the held ad, its status and the lines that say so.
-void Ads_Manager::takeLoadResult(std::shared_ptr<FullScreenAd>& held, AdLoadingStatus& status, const char* head,
-                                 std::shared_ptr<FullScreenAd> ad, const std::optional<AdError>& error) {
+// The load result of the interstitial or the rewarded slot: the held ad, its status and the lines that say
+// so.
+void Ads_Manager::takeLoadResult(std::shared_ptr<FullScreenAd>& held, AdLoadingStatus& status,
+                                 const char* head, std::shared_ptr<FullScreenAd> ad,
+                                 const std::optional<AdError>& error) {
     if (error) {
         status = AdLoadingStatus::NoInventory;
         eng::logInfo(std::string(head) + " failed to load with error: " + error->message);
@@ -85,13 +110,13 @@ void Ads_Manager::LoadAdmobInterstitial() {
         interstitialAd.reset();
     }
     eng::Ref<Ads_Manager> self(this);
-    admob().loadInterstitial(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID,
-                             [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                                 if (self) {
-                                     self->takeLoadResult(self->interstitialAd, iAdStatus,
-                                                          "KQ >> Admob:Interstitial Ad", std::move(ad), error);
-                                 }
-                             });
+    admob().loadInterstitial(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID, [self](std::shared_ptr<FullScreenAd> ad,
+                                                                      std::optional<AdError> error) {
+        if (self) {
+            self->takeLoadResult(self->interstitialAd, iAdStatus, "KQ >> Admob:Interstitial Ad",
+                                 std::move(ad), error);
+        }
+    });
 }
 
 void Ads_Manager::subscribeInterstitial(FullScreenAd& ad) {
@@ -118,7 +143,8 @@ void Ads_Manager::subscribeInterstitial(FullScreenAd& ad) {
     ad.onFailedToShow.add([](const AdError& e) {
         eng::logInfo("KQ >> Admob:Interstitial Ad failed to show with error: " + e.message);
     });
-    ad.onPaid.add([](const AdValue& v) { eng::logInfo(paidLine("Interstitial ad received a paid event.", v)); });
+    ad.onPaid.add(
+        [](const AdValue& v) { eng::logInfo(paidLine("Interstitial ad received a paid event.", v)); });
 }
 
 void Ads_Manager::ShowAdmobInterstitial(bool asFallback) {
@@ -145,7 +171,9 @@ void Ads_Manager::ShowAdmobInterstitial(bool asFallback) {
 
 // ---------------------------------------------------------------- rewarded
 
-bool Ads_Manager::IsRewardedAdReady() const { return rewardedAd && rewardedAd->canShowAd(); }
+bool Ads_Manager::IsRewardedAdReady() const {
+    return rewardedAd && rewardedAd->canShowAd();
+}
 
 void Ads_Manager::LoadAdmobRewardedVideo() {
     if (!isAdmobInitialized || IsRewardedAdReady() || rAdStatus == AdLoadingStatus::Loading ||
@@ -235,12 +263,24 @@ bool Ads_Manager::appOpenAvailable(int index) {
     return *s.ad && (*s.ad)->canShowAd() && world().time().localNow() < *s.expire;
 }
 
-void Ads_Manager::LoadAdmobAppOpenAd() { loadAppOpen(0); }
-void Ads_Manager::LoadAdmobAppOpenAd2() { loadAppOpen(1); }
-void Ads_Manager::LoadAdmobAppOpenAd3() { loadAppOpen(2); }
-void Ads_Manager::ShowAdmobAppOpenAd() { showAppOpen(0); }
-void Ads_Manager::ShowAdmobAppOpenAd2() { showAppOpen(1); }
-void Ads_Manager::ShowAdmobAppOpenAd3() { showAppOpen(2); }
+void Ads_Manager::LoadAdmobAppOpenAd() {
+    loadAppOpen(0);
+}
+void Ads_Manager::LoadAdmobAppOpenAd2() {
+    loadAppOpen(1);
+}
+void Ads_Manager::LoadAdmobAppOpenAd3() {
+    loadAppOpen(2);
+}
+void Ads_Manager::ShowAdmobAppOpenAd() {
+    showAppOpen(0);
+}
+void Ads_Manager::ShowAdmobAppOpenAd2() {
+    showAppOpen(1);
+}
+void Ads_Manager::ShowAdmobAppOpenAd3() {
+    showAppOpen(2);
+}
 
 void Ads_Manager::loadAppOpen(int index) {
     const AppOpenSlot s = slot(index);
@@ -286,7 +326,8 @@ void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
         });
         ad->onImpression.add([open] { eng::logInfo(open + " recorded an impression : "); });
         ad->onClicked.add([open] { eng::logInfo(open + " recorded a click : "); });
-        ad->onFailedToShow.add([open](const AdError& e) { eng::logInfo(open + " failed to show with error: " + e.message); });
+        ad->onFailedToShow.add(
+            [open](const AdError& e) { eng::logInfo(open + " failed to show with error: " + e.message); });
         const std::string paid = "App open " + sl.lower + " received a paid event.";
         ad->onPaid.add([paid](const AdValue& v) { eng::logInfo(paidLine(paid.c_str(), v)); });
         if (*sl.firstOpen) {

@@ -15,7 +15,9 @@ using eng::sdk::max::ErrorInfo;
 
 namespace {
 
-std::string codeName(const ErrorInfo& e) { return std::string(eng::sdk::max::toString(e.code)); }
+std::string codeName(const ErrorInfo& e) {
+    return std::string(eng::sdk::max::toString(e.code));
+}
 
 } // namespace
 
@@ -49,11 +51,12 @@ void Ads_Manager::subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manag
 
 void Ads_Manager::InitializeSmallBanner() {
     subscribeMaxBanner(&Ads_Manager::isBannerShowing, &Ads_Manager::ShowMaxSmallBanner);
-    max().banner.revenuePaid.add([self = eng::Ref<Ads_Manager>(this)](const std::string& unit, const AdInfo& info) {
-        if (self) {
-            self->OnAdRevenuePaidEvent(unit, info);
-        }
-    });
+    max().banner.revenuePaid.add(
+        [self = eng::Ref<Ads_Manager>(this)](const std::string& unit, const AdInfo& info) {
+            if (self) {
+                self->OnAdRevenuePaidEvent(unit, info);
+            }
+        });
     LoadMaxSmallBanner();
 }
 

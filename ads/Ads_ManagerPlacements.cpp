@@ -26,20 +26,42 @@ void Ads_Manager::placement(Switch gate, Switch network) {
     }
 }
 
-void Ads_Manager::FirstMenuAd() { placement(&RCS::IsShowFirstIntertital, &RCS::AdmobIntertitalFirst); }
-void Ads_Manager::SecondMenuAd() { placement(&RCS::IsShowSecondIntertital, &RCS::AdmobIntertitalSecond); }
-void Ads_Manager::ThirdMenuAd() { placement(&RCS::IsShowThirdIntertital, &RCS::AdmobIntertitalThird); }
-void Ads_Manager::FourthMenuAd() { placement(&RCS::IsShowFourthIntertital, &RCS::AdmobIntertitalFourth); }
-void Ads_Manager::FifthMenuAd() { placement(&RCS::IsShowFifthIntertital, &RCS::AdmobIntertitalFifth); }
-void Ads_Manager::SixthMenuAd() { placement(&RCS::IsShowSixthIntertital, &RCS::AdmobIntertitalSixth); }
-void Ads_Manager::SeventhMenuAd() { placement(&RCS::IsShowSeventhIntertital, &RCS::AdmobIntertitalSeventh); }
-void Ads_Manager::EighthMenuAd() { placement(&RCS::IsShowEighthIntertital, &RCS::AdmobIntertitalEighth); }
+void Ads_Manager::FirstMenuAd() {
+    placement(&RCS::IsShowFirstIntertital, &RCS::AdmobIntertitalFirst);
+}
+void Ads_Manager::SecondMenuAd() {
+    placement(&RCS::IsShowSecondIntertital, &RCS::AdmobIntertitalSecond);
+}
+void Ads_Manager::ThirdMenuAd() {
+    placement(&RCS::IsShowThirdIntertital, &RCS::AdmobIntertitalThird);
+}
+void Ads_Manager::FourthMenuAd() {
+    placement(&RCS::IsShowFourthIntertital, &RCS::AdmobIntertitalFourth);
+}
+void Ads_Manager::FifthMenuAd() {
+    placement(&RCS::IsShowFifthIntertital, &RCS::AdmobIntertitalFifth);
+}
+void Ads_Manager::SixthMenuAd() {
+    placement(&RCS::IsShowSixthIntertital, &RCS::AdmobIntertitalSixth);
+}
+void Ads_Manager::SeventhMenuAd() {
+    placement(&RCS::IsShowSeventhIntertital, &RCS::AdmobIntertitalSeventh);
+}
+void Ads_Manager::EighthMenuAd() {
+    placement(&RCS::IsShowEighthIntertital, &RCS::AdmobIntertitalEighth);
+}
 void Ads_Manager::FirstSplashAd() {
     placement(&RCS::IsShowFirstSplashIntertital, &RCS::AdmobIntertitalFirstSplash);
 }
-void Ads_Manager::SecondSplashAd() { placement(&RCS::IsShowSecSplashIntertital, &RCS::AdmobIntertitalSecSplash); }
-void Ads_Manager::ShowTimerInterstitial() { placement(&RCS::IsShowTimerIntertital, &RCS::AdmobTimerIntertital); }
-void Ads_Manager::ShowGenericInterstitial() { placement(nullptr, &RCS::AdmobGenericIntertital); }
+void Ads_Manager::SecondSplashAd() {
+    placement(&RCS::IsShowSecSplashIntertital, &RCS::AdmobIntertitalSecSplash);
+}
+void Ads_Manager::ShowTimerInterstitial() {
+    placement(&RCS::IsShowTimerIntertital, &RCS::AdmobTimerIntertital);
+}
+void Ads_Manager::ShowGenericInterstitial() {
+    placement(nullptr, &RCS::AdmobGenericIntertital);
+}
 
 void Ads_Manager::ShowAdmobInterstitialAD() {
     if (!online(world()) || !remote(&RCS::AdmobGenericIntertital)) {
@@ -99,7 +121,9 @@ void Ads_Manager::RemoveAllAds() {
 
 // ---------------------------------------------------------------- rewarded road
 
-void Ads_Manager::ShowRewardedVideo(RewardUserDelegate reward) { showRewarded(std::move(reward), false); }
+void Ads_Manager::ShowRewardedVideo(RewardUserDelegate reward) {
+    showRewarded(std::move(reward), false);
+}
 
 void Ads_Manager::ShowRewardedAd(RewardUserDelegate reward, bool asFallback) {
     showRewarded(std::move(reward), asFallback);
@@ -188,7 +212,9 @@ bool Ads_Manager::isDealayCompleteForAppOpenAds() {
     return false;
 }
 
-void Ads_Manager::setTime1ForAds() { TimeForAppOpenAds = world().time().utcNow(); }
+void Ads_Manager::setTime1ForAds() {
+    TimeForAppOpenAds = world().time().utcNow();
+}
 
 void Ads_Manager::showAppOpenByPolicy() {
     if (!isAdmobAppOpen) {

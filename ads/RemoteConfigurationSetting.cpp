@@ -90,7 +90,9 @@ void RemoteConfigurationSetting::bindMethods(eng::MethodTable<RemoteConfiguratio
     t.bind("InitializeCloudServices", &RemoteConfigurationSetting::InitializeCloudServices);
 }
 
-void RemoteConfigurationSetting::start() { startRoutine(StartUp(), "StartUp"); }
+void RemoteConfigurationSetting::start() {
+    startRoutine(StartUp(), "StartUp");
+}
 
 void RemoteConfigurationSetting::onDestroy() {
     if (subscribed_) {
@@ -151,10 +153,12 @@ void RemoteConfigurationSetting::readKeys(const eng::sdk::RemoteConfig& rc) {
 
 // A delay missing from the fetched values keeps the scene's: read as 0 it would have the timed panels ask for
 // an interstitial every cycle.
-void RemoteConfigurationSetting::readDelay(const eng::sdk::RemoteConfig& rc, std::string_view key, float& field) {
+void RemoteConfigurationSetting::readDelay(const eng::sdk::RemoteConfig& rc, std::string_view key,
+                                           float& field) {
     if (!rc.hasKey(key)) {
-        eng::logWarningF("RemoteConfigurationSetting: '{}' is missing from the fetched configuration; keeping {}",
-                         key, field);
+        eng::logWarningF(
+            "RemoteConfigurationSetting: '{}' is missing from the fetched configuration; keeping {}", key,
+            field);
         return;
     }
     field = rc.getFloat(key, field);

@@ -11,7 +11,8 @@ void FakeLoadingScene::bindMethods(eng::MethodTable<FakeLoadingScene>& t) {
 void FakeLoadingScene::onEnable() {
     bar_.reset(filBar, LoadingText);
     if (sceneName.empty()) {
-        eng::logErrorF("FakeLoadingScene on '{}': sceneName is empty; the bar fills and loads nothing", name());
+        eng::logErrorF("FakeLoadingScene on '{}': sceneName is empty; the bar fills and loads nothing",
+                       name());
     }
     if (!isSplash && Ads_Manager::instance) {
         Ads_Manager::instance->ShowMediumBanner();
@@ -41,4 +42,6 @@ void FakeLoadingScene::update() {
     }
 }
 
-void FakeLoadingScene::TimeScaleOn() { world().time().setTimeScale(1.f); }
+void FakeLoadingScene::TimeScaleOn() {
+    world().time().setTimeScale(1.f);
+}

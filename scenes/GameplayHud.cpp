@@ -1,6 +1,7 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
 // canvas (intro, role choice, pause settings, the level-end panels), the blood effect and the click sound.
 #include "combat/CameraControl.h"
+#include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayParts.h"
-#include "flow/FakeLoadingScene.h"
 #include "scenes/LoadingScreens.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -110,8 +110,10 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.winPanel = &win;
     gs.NextButton = &button(w, win, "Next Button").gameObject();
     gs.FailScreen = hiddenPanel(w, ui, "Fail Screen");
-    gs.FakeLoadingGame = &loadingScreen(w, ui, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
-    gs.FakeLoadingHome = &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
+    gs.FakeLoadingGame =
+        &loadingScreen(w, ui, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
+    gs.FakeLoadingHome =
+        &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
     gs.CelebrationPrefab = hiddenPanel(w, ui, "Celebration");
 }

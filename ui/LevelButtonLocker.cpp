@@ -66,7 +66,8 @@ void LevelButtonLocker::applyLockState() {
     const long long own = seeker ? seekerUnlockedlvls : hiderUnlockedlvls;
     for (long long i = 0; i < n; ++i) {
         const LevelItem& item = levelButtons[static_cast<std::size_t>(i)];
-        const bool open = useSeekerAndHiderPref ? (i <= hiderUnlockedlvls && i <= seekerUnlockedlvls) : i <= own;
+        const bool open =
+            useSeekerAndHiderPref ? (i <= hiderUnlockedlvls && i <= seekerUnlockedlvls) : i <= own;
         setPlayable(item, open);
         if (item.Lock) {
             item.Lock->setActive(!open);
@@ -96,7 +97,9 @@ void LevelButtonLocker::UnlockOnly2Levels() {
     }
 }
 
-void LevelButtonLocker::StopScrollAnim() { setScrollAnim(false); }
+void LevelButtonLocker::StopScrollAnim() {
+    setScrollAnim(false);
+}
 
 void LevelButtonLocker::setScrollAnim(bool on) {
     if (!ScrollAnim) {

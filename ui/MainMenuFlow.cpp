@@ -72,7 +72,8 @@ void MainMenuFlow::start() {
 void MainMenuFlow::grantFirstRunCoins() {
     CoinKeyUIManager* wallet = CoinKeyUIManager::instance.get();
     if (!wallet) {
-        eng::logWarning("MainMenuFlow: no wallet display in the menu; the first-run coins wait for a later start");
+        eng::logWarning(
+            "MainMenuFlow: no wallet display in the menu; the first-run coins wait for a later start");
         return;
     }
     world().store().setInt(keys::FirstTimeCoins, 1);
@@ -99,8 +100,12 @@ void MainMenuFlow::selectRole(int role) {
     show(levelPanel, true);
 }
 
-void MainMenuFlow::OnSelectHide() { selectRole(0); }
-void MainMenuFlow::OnSelectSeek() { selectRole(1); }
+void MainMenuFlow::OnSelectHide() {
+    selectRole(0);
+}
+void MainMenuFlow::OnSelectSeek() {
+    selectRole(1);
+}
 
 void MainMenuFlow::OnSelectLevel(int levelIndex) {
     world().store().setInt(keys::Level, levelIndex);
@@ -110,8 +115,12 @@ void MainMenuFlow::OnSelectLevel(int levelIndex) {
     LoadingPanelShow();
 }
 
-void MainMenuFlow::BeginGame() { show(GameplayloadingPanel, true); }
-void MainMenuFlow::LoadingPanelShow() { show(GameplayloadingPanel, true); }
+void MainMenuFlow::BeginGame() {
+    show(GameplayloadingPanel, true);
+}
+void MainMenuFlow::LoadingPanelShow() {
+    show(GameplayloadingPanel, true);
+}
 
 void MainMenuFlow::OpenShop() {
     show(mainMenuPanel, false);
@@ -146,17 +155,25 @@ void MainMenuFlow::IfNotFirstTime() {
     isfirstTime = true;
 }
 
-void MainMenuFlow::ExitGame() { world().system<eng::Device>().quit(); }
+void MainMenuFlow::ExitGame() {
+    world().system<eng::Device>().quit();
+}
 
 void MainMenuFlow::RateUs() {
     eng::Device& device = world().system<eng::Device>();
     device.openURL("https://play.google.com/store/apps/details?id=" + device.applicationId());
 }
 
-void MainMenuFlow::MoreGames() { world().system<eng::Device>().openURL(moreGamesLink); }
+void MainMenuFlow::MoreGames() {
+    world().system<eng::Device>().openURL(moreGamesLink);
+}
 
-void MainMenuFlow::PlayClickSound() { playClick(clickSound); }
-void MainMenuFlow::Play2ndClickSound() { playClick(click2ndSound); }
+void MainMenuFlow::PlayClickSound() {
+    playClick(clickSound);
+}
+void MainMenuFlow::Play2ndClickSound() {
+    playClick(click2ndSound);
+}
 
 // Full volume whatever the source's own; a silent source stays silent rather than divide by zero.
 void MainMenuFlow::playClick(const eng::AudioClip& clip) {

@@ -20,14 +20,14 @@ enum class CloseOrder { CloseThenFocus, FocusThenClose };
 // The scripted outcome of every request for one ad unit.
 struct AdOutcome {
     AdFill fill = AdFill::Fill;
-    double loadDelay = 0.5;         // seconds of real time until the load result
-    std::string error = "No fill";  // the error's message when the fill is Fail or NoFill
-    bool showFails = false;         // a show reports a display failure instead
-    bool reward = true;             // a rewarded ad reports its reward before it closes
-    double revenue = 0.0;           // USD of each impression; 0 reports no paid event
+    double loadDelay = 0.5;           // seconds of real time until the load result
+    std::string error = "No fill";    // the error's message when the fill is Fail or NoFill
+    bool showFails = false;           // a show reports a display failure instead
+    bool reward = true;               // a rewarded ad reports its reward before it closes
+    double revenue = 0.0;             // USD of each impression; 0 reports no paid event
     std::string network = "AppLovin"; // the network that served the ad, as impressions name it
-    double showSeconds = 2.0;       // how long a full-screen ad stays up
-    bool click = false;             // the user taps the ad while it shows
+    double showSeconds = 2.0;         // how long a full-screen ad stays up
+    bool click = false;               // the user taps the ad while it shows
     CloseOrder closeOrder = CloseOrder::CloseThenFocus;
 };
 

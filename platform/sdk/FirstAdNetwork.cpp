@@ -81,7 +81,9 @@ void BannerView::destroy() {
 FullScreenAd::FullScreenAd(FirstAdNetwork& network, FullScreenKind kind, std::string unit)
     : network_(network), kind_(kind), unit_(std::move(unit)) {}
 
-void FullScreenAd::show() { show({}); }
+void FullScreenAd::show() {
+    show({});
+}
 
 void FullScreenAd::show(std::function<void(const Reward&)> earned) {
     network_.record(std::string(kindName(kind_)) + ".show", unit_);

@@ -154,11 +154,17 @@ void SecondAdNetwork::setBannerBackgroundColor(const std::string& unit, glm::vec
     views_[unit].background = colour;
 }
 
-void SecondAdNetwork::setBannerWidth(const std::string& unit, float width) { views_[unit].width = width; }
+void SecondAdNetwork::setBannerWidth(const std::string& unit, float width) {
+    views_[unit].width = width;
+}
 
-void SecondAdNetwork::showBanner(const std::string& unit) { setVisible(Format::Banner, unit, true); }
+void SecondAdNetwork::showBanner(const std::string& unit) {
+    setVisible(Format::Banner, unit, true);
+}
 
-void SecondAdNetwork::hideBanner(const std::string& unit) { setVisible(Format::Banner, unit, false); }
+void SecondAdNetwork::hideBanner(const std::string& unit) {
+    setVisible(Format::Banner, unit, false);
+}
 
 void SecondAdNetwork::updateBannerPosition(const std::string& unit, BannerPosition position) {
     views_[unit].position = position;
@@ -168,9 +174,13 @@ void SecondAdNetwork::createMRec(const std::string& unit, AdViewPosition positio
     createView(Format::MRec, unit, position);
 }
 
-void SecondAdNetwork::showMRec(const std::string& unit) { setVisible(Format::MRec, unit, true); }
+void SecondAdNetwork::showMRec(const std::string& unit) {
+    setVisible(Format::MRec, unit, true);
+}
 
-void SecondAdNetwork::hideMRec(const std::string& unit) { setVisible(Format::MRec, unit, false); }
+void SecondAdNetwork::hideMRec(const std::string& unit) {
+    setVisible(Format::MRec, unit, false);
+}
 
 void SecondAdNetwork::updateMRecPosition(const std::string& unit, AdViewPosition position) {
     views_[unit].position = position;
@@ -215,7 +225,8 @@ void SecondAdNetwork::showFullScreen(Format f, const std::string& unit) {
         const ErrorInfo why{s.ready ? ErrorCode::Unspecified : ErrorCode::FullscreenAdNotReady,
                             s.ready ? "The ad failed to display." : "The ad is not ready."};
         s.ready = false;
-        world_.system<ServiceQueue>().post(0.0, [&e, unit, why, info] { e.displayFailed.raise(unit, why, info); });
+        world_.system<ServiceQueue>().post(0.0,
+                                           [&e, unit, why, info] { e.displayFailed.raise(unit, why, info); });
         return;
     }
     s.ready = false;

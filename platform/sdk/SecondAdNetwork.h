@@ -21,8 +21,15 @@ class World;
 // queue, in a later frame.
 namespace eng::sdk::max {
 
-enum class ErrorCode { Unspecified, NoFill, NetworkError, NetworkTimeout, NoNetwork, FullscreenAdAlreadyShowing,
-                       FullscreenAdNotReady };
+enum class ErrorCode {
+    Unspecified,
+    NoFill,
+    NetworkError,
+    NetworkTimeout,
+    NoNetwork,
+    FullscreenAdAlreadyShowing,
+    FullscreenAdNotReady
+};
 std::string_view toString(ErrorCode code);
 
 struct ErrorInfo {
@@ -41,8 +48,17 @@ struct Reward {
     int amount = 1;
 };
 
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft,
-                            BottomCenter, BottomRight };
+enum class BannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 using AdViewPosition = BannerPosition;
 
 // The events of one ad format, each with the ad unit id first.

@@ -29,7 +29,9 @@ struct Bad {
     throw Bad{fmt::format("{} must be {}, got {}", path, what, got.dump())};
 }
 
-std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
 
 void onlyFields(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
     if (!obj.is_object()) {
@@ -51,7 +53,8 @@ const json* field(const json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-void readNumber(const json& obj, const std::string& path, const char* key, double lo, double hi, double& out) {
+void readNumber(const json& obj, const std::string& path, const char* key, double lo, double hi,
+                double& out) {
     const json* v = field(obj, key);
     if (!v) {
         return;
@@ -107,8 +110,8 @@ void readChoice(const json& obj, const std::string& path, const char* key,
 
 void readOutcome(const json& obj, const std::string& path, AdOutcome& o) {
     onlyFields(obj, path,
-               {"fill", "loadDelay", "error", "showFails", "reward", "revenue", "network", "showSeconds", "click",
-                "closeOrder"});
+               {"fill", "loadDelay", "error", "showFails", "reward", "revenue", "network", "showSeconds",
+                "click", "closeOrder"});
     readChoice<AdFill>(obj, path, "fill",
                        {{"fill", AdFill::Fill}, {"fail", AdFill::Fail}, {"noFill", AdFill::NoFill}}, o.fill);
     readNumber(obj, path, "loadDelay", 0.0, kMaxDelay, o.loadDelay);
@@ -119,10 +122,10 @@ void readOutcome(const json& obj, const std::string& path, AdOutcome& o) {
     readText(obj, path, "network", o.network);
     readNumber(obj, path, "showSeconds", 0.0, kMaxDelay, o.showSeconds);
     readBool(obj, path, "click", o.click);
-    readChoice<CloseOrder>(obj, path, "closeOrder",
-                           {{"closeThenFocus", CloseOrder::CloseThenFocus},
-                            {"focusThenClose", CloseOrder::FocusThenClose}},
-                           o.closeOrder);
+    readChoice<CloseOrder>(
+        obj, path, "closeOrder",
+        {{"closeThenFocus", CloseOrder::CloseThenFocus}, {"focusThenClose", CloseOrder::FocusThenClose}},
+        o.closeOrder);
 }
 
 void readAdapters(const json& list, const std::string& path, std::vector<admob::AdapterStatus>& out) {

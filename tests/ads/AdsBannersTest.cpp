@@ -26,13 +26,15 @@ TEST_F(Banners, FirstNetworkBannersShowOnLoadOnlyWithIsShowBanner) {
         EXPECT_TRUE(m.banner2->visible());
         world.destroy(m.gameObject());
         world.stepFrames(1);
-        EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded) << "the live manager's views went";
+        EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded)
+            << "the live manager's views went";
         eng::Statics::resetAll();
     }
 }
 
 TEST_F(Banners, AnAdaptiveBannerKeepsBannerTwoOffOnBothNetworks) {
-    remoteValues({{"AdmobBanner", true}, {"AdBanner", true}, {"AdBanner2", true}, {"AdBannerAdaptive", true}});
+    remoteValues(
+        {{"AdmobBanner", true}, {"AdBanner", true}, {"AdBanner2", true}, {"AdBannerAdaptive", true}});
     Ads_Manager& m = makeManager(false);
     m.isDoubleBannerBanner = true;
     world.step(1.5);
@@ -55,8 +57,9 @@ TEST_F(Banners, TheMediumRectangleLoadsHiddenAndShowsOnTheNextRequest) {
     m.remoteSetting->AdmobMediumBanner = true;
     log.clear();
     m.ShowMediumBanner();
-    EXPECT_THAT(linesSince(0), ElementsAre("KQ >> Admob:MediumBanner:ShowCall", "KQ >> Admob: MediumBanner: No Ad Loaded",
-                                           "KQ >> Admob:mediumBanner:LoadRequest"));
+    EXPECT_THAT(linesSince(0),
+                ElementsAre("KQ >> Admob:MediumBanner:ShowCall", "KQ >> Admob: MediumBanner: No Ad Loaded",
+                            "KQ >> Admob:mediumBanner:LoadRequest"));
     world.step(0.5);
     ASSERT_TRUE(m.mediumbanner);
     EXPECT_FALSE(m.mediumbanner->visible());

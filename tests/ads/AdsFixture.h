@@ -58,9 +58,10 @@ protected:
         ads = &root.addComponent<Ads_Manager>();
         ads->remoteSetting = remote;
         ads->NoAdLoaded = notice;
-        ads->MAX_ID = {"max-key", "max-banner", "max-banner-2", "max-mrec", kMaxInter, kMaxRewarded, kMaxAppOpen};
-        ads->ADMOB_ID = {"admob-app", "admob-banner", "admob-banner-2", "admob-mrec", kAdmobInter,
-                         kAdmobRewarded, kAdmobAppOpen, "admob-app-open-2", "admob-app-open-3"};
+        ads->MAX_ID = {"max-key", "max-banner", "max-banner-2", "max-mrec",
+                       kMaxInter, kMaxRewarded, kMaxAppOpen};
+        ads->ADMOB_ID = {"admob-app",    "admob-banner", "admob-banner-2",   "admob-mrec",      kAdmobInter,
+                         kAdmobRewarded, kAdmobAppOpen,  "admob-app-open-2", "admob-app-open-3"};
         remote->Ads_Manager = ads;
         if (settle) {
             world.step(1.5);

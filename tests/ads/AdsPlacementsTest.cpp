@@ -54,8 +54,8 @@ TEST_F(Placements, TheGateAndTheNetworkSwitchOfEachPlacementPickTheShow) {
                 remote->*c.network = net == 1;
                 log.clear();
                 ads->callMethod(c.method);
-                const std::string what = std::string(c.method) + " gate " + std::to_string(gate) + " network " +
-                                         std::to_string(net);
+                const std::string what = std::string(c.method) + " gate " + std::to_string(gate) +
+                                         " network " + std::to_string(net);
                 const bool shows = gate == 1 || !c.gate;
                 EXPECT_EQ(log.countOf(kAdmobShow), shows && net == 1 ? 1u : 0u) << what;
                 EXPECT_EQ(log.countOf(kMaxShow), shows && net == 0 ? 1u : 0u) << what;
@@ -115,8 +115,8 @@ TEST_F(Placements, AMissingInterstitialFallsBackToTheOtherNetworksReadyOne) {
     remote->IsShowEighthIntertital = true;
     log.clear();
     ads->EighthMenuAd();
-    EXPECT_THAT(linesSince(0), ElementsAre(kMaxShow, "Inters AppLovin Not Loaded", "Load Inters AppLovin", kAdmobShow,
-                                           "KQ >> Admob:iad:WillDisplay"));
+    EXPECT_THAT(linesSince(0), ElementsAre(kMaxShow, "Inters AppLovin Not Loaded", "Load Inters AppLovin",
+                                           kAdmobShow, "KQ >> Admob:iad:WillDisplay"));
 }
 
 TEST_F(Placements, AReadyAdShowsWithoutFallback) {

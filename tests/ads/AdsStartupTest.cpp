@@ -29,11 +29,12 @@ TEST_F(AdsTest, TheStartUpLogsEveryStepAndLoadsWhatTheSwitchesAsk) {
                 ElementsAre("KQ >> System Memory is greater than 1024, Showing Ads",
                             "RemoteConfigurationSetting: cloud services started",
                             "Using remote configuration values.", "Initial Max AppLovin",
-                            "Fetched value for 'someKey': defaultValue", "InitSuccess", "Initial AppOpen AppLovin",
-                            "Initial Inters AppLovin", "Initial Reward AppLovin", "Load Reward AppLovin",
-                            "KQ >> Admob:Initialized", "KQ >> Adapter: GADMobileAds is initialized.",
-                            "KQ >> Admob consent is send", "......Load calls", "KQ >> Admob: inter ad :LoadRequest",
-                            "Rewarded ad loaded", "KQ >> Admob:Interstitial Ad loaded."));
+                            "Fetched value for 'someKey': defaultValue", "InitSuccess",
+                            "Initial AppOpen AppLovin", "Initial Inters AppLovin", "Initial Reward AppLovin",
+                            "Load Reward AppLovin", "KQ >> Admob:Initialized",
+                            "KQ >> Adapter: GADMobileAds is initialized.", "KQ >> Admob consent is send",
+                            "......Load calls", "KQ >> Admob: inter ad :LoadRequest", "Rewarded ad loaded",
+                            "KQ >> Admob:Interstitial Ad loaded."));
     EXPECT_TRUE(ads->isAdmobInter);
     EXPECT_EQ(Ads_Manager::iAdStatus, AdLoadingStatus::Loaded);
 }

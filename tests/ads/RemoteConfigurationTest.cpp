@@ -64,7 +64,8 @@ TEST_F(AdsTest, WithoutItsAdManagerTheFieldsFillAndNoNetworkStarts) {
     remote->Ads_Manager = nullptr;
     world.step(1.5);
     EXPECT_TRUE(remote->AdInter);
-    EXPECT_TRUE(log.contains("RemoteConfigurationSetting: Ads_Manager is not set; the ad networks are not started"));
+    EXPECT_TRUE(
+        log.contains("RemoteConfigurationSetting: Ads_Manager is not set; the ad networks are not started"));
     EXPECT_EQ(max().countCalls("initialize"), 0u);
 }
 

@@ -53,12 +53,14 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToALevelAndBack) {
     EXPECT_EQ(kv["WeeklyCount"]["value"], 1) << "one level started";
 
     // The ad start-up and the placements on the way, in the manager's own words.
-    for (const char* line : {"Using remote configuration values.", "Fetched value for 'someKey': shipped default",
-                             "KQ >> Admob:Initialized", "KQ >> Admob consent is send"}) {
+    for (const char* line :
+         {"Using remote configuration values.", "Fetched value for 'someKey': shipped default",
+          "KQ >> Admob:Initialized", "KQ >> Admob consent is send"}) {
         EXPECT_EQ(countLines(r.err, line), 1u) << line;
     }
     EXPECT_EQ(countLines(r.err, "Show Banner"), 2u) << "each time the menu starts";
-    EXPECT_EQ(countLines(r.err, "KQ >> Admob:iad:WillDisplay"), 1u) << "the level choice, on the first network";
+    EXPECT_EQ(countLines(r.err, "KQ >> Admob:iad:WillDisplay"), 1u)
+        << "the level choice, on the first network";
     EXPECT_EQ(countLines(r.err, "Inters AppLovin Will Display"), 2u) << "both loading screens at 85 %";
     EXPECT_EQ(countLines(r.err, "Show MRec AppLovin"), 2u);
     EXPECT_EQ(countLines(r.err, "Hide MRec AppLovin"), 2u);

@@ -37,7 +37,8 @@ protected:
         return *o;
     }
     eng::Button& level(int i) {
-        return *obj("Menu Canvas/Level Panel/Level Scroll/Level " + std::to_string(i + 1)).getComponent<eng::Button>();
+        return *obj("Menu Canvas/Level Panel/Level Scroll/Level " + std::to_string(i + 1))
+                    .getComponent<eng::Button>();
     }
     eng::KeyValueStore& store() { return world.store(); }
 };
@@ -48,8 +49,8 @@ struct LockCase {
     std::optional<int> hide;
     std::optional<int> seek;
     bool both;
-    int openUpTo;  // buttons 0..openUpTo are open: white, interactable, no lock
-    int playable;  // interactable and white with its lock still shown; -1: none
+    int openUpTo; // buttons 0..openUpTo are open: white, interactable, no lock
+    int playable; // interactable and white with its lock still shown; -1: none
 };
 
 TEST_F(MainMenu, TheLevelButtonsOpenUpToTheRolesProgressAndTheNextOneIsPlayable) {
@@ -84,7 +85,8 @@ TEST_F(MainMenu, TheLevelButtonsOpenUpToTheRolesProgressAndTheNextOneIsPlayable)
             const bool playable = open || i == c.playable;
             const std::string at = std::string(c.what) + ", button " + std::to_string(i);
             EXPECT_EQ(b.interactable(), playable) << at;
-            EXPECT_EQ(b.getComponent<eng::Image>()->color, playable ? glm::vec4(1.f) : glm::vec4(0.5f, 0.5f, 0.5f, 1.f))
+            EXPECT_EQ(b.getComponent<eng::Image>()->color,
+                      playable ? glm::vec4(1.f) : glm::vec4(0.5f, 0.5f, 0.5f, 1.f))
                 << at;
             EXPECT_EQ(item.Lock->activeSelf(), !open) << at;
         }
@@ -121,7 +123,8 @@ TEST_F(MainMenu, TheFirstStartGrantsTheCoinsOnceAndAFinishedLevelOpensTheModePan
 
 // The gift is marked given only when a wallet took it.
 TEST_F(MainMenu, WithoutAWalletTheFirstRunCoinsWait) {
-    world.registerScene("Bare Menu", [](eng::World& w) { w.createObject("Flow").addComponent<MainMenuFlow>(); });
+    world.registerScene("Bare Menu",
+                        [](eng::World& w) { w.createObject("Flow").addComponent<MainMenuFlow>(); });
     world.loadSceneNow("Bare Menu");
     world.stepFrames(1);
     EXPECT_EQ(store().getInt(keys::FirstTimeCoins, 0), 0);

@@ -72,7 +72,8 @@ TEST_F(ServiceStandIns, AFullScreenAdsCloseAndFocusComeInTheScriptedOrder) {
         o.closeOrder = order;
         w.system<AdScript>().defaults = o;
         auto& net = w.system<max::SecondAdNetwork>();
-        net.rewarded.displayed.add([&](const std::string&, const max::AdInfo&) { journal.push_back("shown"); });
+        net.rewarded.displayed.add(
+            [&](const std::string&, const max::AdInfo&) { journal.push_back("shown"); });
         net.rewarded.receivedReward.add(
             [&](const std::string&, const max::Reward&, const max::AdInfo&) { journal.push_back("reward"); });
         net.rewarded.hidden.add([&](const std::string&, const max::AdInfo&) { journal.push_back("closed"); });
@@ -98,7 +99,8 @@ TEST_F(ServiceStandIns, TheSecondNetworksBannerEventsArePerFormat) {
     script.set("b2", fail);
     auto& net = world.system<max::SecondAdNetwork>();
     std::vector<std::string> heard;
-    net.banner.loaded.add([&](const std::string& unit, const max::AdInfo& i) { heard.push_back(unit + " " + i.adFormat); });
+    net.banner.loaded.add(
+        [&](const std::string& unit, const max::AdInfo& i) { heard.push_back(unit + " " + i.adFormat); });
     net.banner.loadFailed.add([&](const std::string& unit, const max::ErrorInfo& e) {
         heard.push_back(unit + " " + std::string(max::toString(e.code)));
     });
@@ -148,19 +150,26 @@ TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
         {"{\"ads\": ", "is not JSON"},
         {"[1, 2]", "the file must be an object"},
         {"{\"ads\": {\"default\": {\"loadDelay\": 1e999}}}", "out of range"},
-        {"{\"ads\": {\"default\": {\"loadDelay\": \"soon\"}}}", "ads.default.loadDelay must be a number from 0 to 3600"},
-        {"{\"ads\": {\"default\": {\"loadDelay\": -1}}}", "ads.default.loadDelay must be a number from 0 to 3600"},
+        {"{\"ads\": {\"default\": {\"loadDelay\": \"soon\"}}}",
+         "ads.default.loadDelay must be a number from 0 to 3600"},
+        {"{\"ads\": {\"default\": {\"loadDelay\": -1}}}",
+         "ads.default.loadDelay must be a number from 0 to 3600"},
         {"{\"ads\": {\"default\": {\"revenue\": 1e300}}}", "ads.default.revenue must be a number"},
-        {"{\"ads\": {\"default\": {\"fill\": true}}}", "ads.default.fill must be one of \"fill\", \"fail\", \"noFill\""},
+        {"{\"ads\": {\"default\": {\"fill\": true}}}",
+         "ads.default.fill must be one of \"fill\", \"fail\", \"noFill\""},
         {"{\"ads\": {\"default\": {\"reward\": 1}}}", "ads.default.reward must be true or false"},
         {"{\"ads\": {\"units\": {\"u1\": {\"fil\": \"fail\"}}}}", "unknown field 'ads.units.u1.fil'"},
         {"{\"ads\": {\"fill\": true}}", "unknown field 'ads.fill'"},
         {"{\"adds\": {}}", "unknown field 'adds'"},
-        {"{\"ads\": {\"firstNetwork\": {\"adapters\": [{\"ready\": true}]}}}", "ads.firstNetwork.adapters[0] needs a \"name\""},
-        {"{\"remoteConfig\": {\"origin\": 1.5}}", "remoteConfig.origin must be 0 (default), 1 (cached) or 2 (remote)"},
+        {"{\"ads\": {\"firstNetwork\": {\"adapters\": [{\"ready\": true}]}}}",
+         "ads.firstNetwork.adapters[0] needs a \"name\""},
+        {"{\"remoteConfig\": {\"origin\": 1.5}}",
+         "remoteConfig.origin must be 0 (default), 1 (cached) or 2 (remote)"},
         {"{\"remoteConfig\": {\"origin\": 3}}", "remoteConfig.origin must be a number from 0 to 2"},
-        {"{\"remoteConfig\": {\"values\": {\"k\": [1]}}}", "remoteConfig.values.k must be true, false, a number or a text"},
-        {"{\"remoteConfig\": {\"values\": {\"k\": 1e12}}}", "remoteConfig.values.k must be a number from -1e9 to 1e9"},
+        {"{\"remoteConfig\": {\"values\": {\"k\": [1]}}}",
+         "remoteConfig.values.k must be true, false, a number or a text"},
+        {"{\"remoteConfig\": {\"values\": {\"k\": 1e12}}}",
+         "remoteConfig.values.k must be a number from -1e9 to 1e9"},
         {"{\"cloud\": {\"fails\": \"yes\"}}", "cloud.fails must be true or false"},
     };
     for (const BadFile& c : cases) {
@@ -179,7 +188,9 @@ TEST_F(ServiceStandIns, AServicesFileSetsTheStandIns) {
                 "firstNetwork": {"initDelay": 1, "adapters": [{"name": "A", "ready": false}]}},
         "cloud": {"fails": true, "failure": "down"},
         "remoteConfig": {"origin": 0, "completes": false, "values": {"AdInter": true, "InGameADTime": 30, "s": "t"}}
-    })", s), "");
+    })",
+                                   s),
+              "");
     applyServiceSettings(world, s);
     const AdScript& script = world.system<AdScript>();
     EXPECT_EQ(script.defaults.loadDelay, 0.25);
