@@ -1,6 +1,7 @@
 #include "flow/FakeLoadingScreen.h"
 
 #include "ads/Ads_Manager.h"
+#include "hideseek/SceneRefs.h"
 #include "platform/core/World.h"
 
 void FakeLoadingScreen::onEnable() {
@@ -25,9 +26,7 @@ void FakeLoadingScreen::update() {
     }
     if (fill >= 1.f && !oneTime) {
         oneTime = true;
-        if (Screen) {
-            Screen->setActive(true);
-        }
+        setActiveIfSet(Screen, true);
         gameObject().setActive(false);
     }
 }

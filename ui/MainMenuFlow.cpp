@@ -2,6 +2,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "flow/PrefKeys.h"
+#include "hideseek/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -16,12 +17,6 @@ const bool kStaticsReset = [] {
     eng::Statics::onReset([] { MainMenuFlow::instance.reset(); });
     return true;
 }();
-
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (obj) {
-        obj->setActive(on);
-    }
-}
 
 } // namespace
 
@@ -59,10 +54,10 @@ void MainMenuFlow::start() {
         grantFirstRunCoins();
     }
     if (store.getInt(keys::ModePanel, 0) == 1) {
-        show(mainMenuPanel, false);
-        show(modePanel, true);
-        show(levelPanel, false);
-        show(exitGamePanel, false);
+        setActiveIfSet(mainMenuPanel, false);
+        setActiveIfSet(modePanel, true);
+        setActiveIfSet(levelPanel, false);
+        setActiveIfSet(exitGamePanel, false);
         store.setInt(keys::ModePanel, 0);
     }
     LoadingPanelShowWithAfterDellayOff();
@@ -81,7 +76,7 @@ void MainMenuFlow::grantFirstRunCoins() {
 }
 
 void MainMenuFlow::LoadingPanelShowWithAfterDellayOff() {
-    show(shopPanel, true);
+    setActiveIfSet(shopPanel, true);
     if (shopBackBtn) {
         shopBackBtn->gameObject().setActive(false);
     }
@@ -90,14 +85,14 @@ void MainMenuFlow::LoadingPanelShowWithAfterDellayOff() {
 }
 
 void MainMenuFlow::OnClickPlay() {
-    show(mainMenuPanel, false);
-    show(modePanel, true);
+    setActiveIfSet(mainMenuPanel, false);
+    setActiveIfSet(modePanel, true);
 }
 
 void MainMenuFlow::selectRole(int role) {
     world().store().setInt(keys::PrefRole, role);
-    show(modePanel, false);
-    show(levelPanel, true);
+    setActiveIfSet(modePanel, false);
+    setActiveIfSet(levelPanel, true);
 }
 
 void MainMenuFlow::OnSelectHide() {
@@ -116,29 +111,29 @@ void MainMenuFlow::OnSelectLevel(int levelIndex) {
 }
 
 void MainMenuFlow::BeginGame() {
-    show(GameplayloadingPanel, true);
+    setActiveIfSet(GameplayloadingPanel, true);
 }
 void MainMenuFlow::LoadingPanelShow() {
-    show(GameplayloadingPanel, true);
+    setActiveIfSet(GameplayloadingPanel, true);
 }
 
 void MainMenuFlow::OpenShop() {
-    show(mainMenuPanel, false);
-    show(modePanel, false);
-    show(levelPanel, false);
-    show(exitGamePanel, false);
-    show(shop3dView, true);
-    show(shopPanel, true);
+    setActiveIfSet(mainMenuPanel, false);
+    setActiveIfSet(modePanel, false);
+    setActiveIfSet(levelPanel, false);
+    setActiveIfSet(exitGamePanel, false);
+    setActiveIfSet(shop3dView, true);
+    setActiveIfSet(shopPanel, true);
     isfirstTime = true;
 }
 
 void MainMenuFlow::GoBackToMainMenuFromShop() {
-    show(mainMenuPanel, true);
-    show(modePanel, false);
-    show(levelPanel, false);
-    show(exitGamePanel, false);
-    show(shop3dView, false);
-    show(shopPanel, false);
+    setActiveIfSet(mainMenuPanel, true);
+    setActiveIfSet(modePanel, false);
+    setActiveIfSet(levelPanel, false);
+    setActiveIfSet(exitGamePanel, false);
+    setActiveIfSet(shop3dView, false);
+    setActiveIfSet(shopPanel, false);
 }
 
 void MainMenuFlow::CloseShop() {
@@ -148,10 +143,10 @@ void MainMenuFlow::CloseShop() {
 
 void MainMenuFlow::IfNotFirstTime() {
     if (isfirstTime) {
-        show(shopPanel, true);
+        setActiveIfSet(shopPanel, true);
         return;
     }
-    show(mainMenuPanel, true);
+    setActiveIfSet(mainMenuPanel, true);
     isfirstTime = true;
 }
 
