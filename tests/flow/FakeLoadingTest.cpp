@@ -1,9 +1,12 @@
 // The timed loading screens: fill time, the medium rectangle, the one interstitial at 85 %, the scene load.
 #include "flow/FakeLoadingScene.h"
 #include "flow/FakeLoadingScreen.h"
+#include "flow/GameStat.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/LoadingScreens.h"
+#include "scenes/Scenes.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -111,6 +114,34 @@ TEST_F(FakeLoading, TheOverlayForcesTimeRunsFiveSecondsAndRunsAgainWhenShownAgai
         EXPECT_EQ(log.countOf("Hide MRec AppLovin"), static_cast<std::size_t>(run));
         next.setActive(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The level scene as shipped: its next-level screen reloads the level, its home screen opens the menu.
+TEST_F(FakeLoading, TheLevelsTwoLoadingScreensReloadTheLevelAndOpenTheMenu) {
+    scenes::registerBuildScenes(world);
+    world.loadSceneNow(scenes::kGameplayScene);
+    world.stepFrames(2);
+    ASSERT_TRUE(GameStat::instance);
+    eng::Ref<GameStat> first = GameStat::instance;
+    auto* game = GameStat::instance->FakeLoadingGame->getComponent<FakeLoadingScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isLevel);
+    GameStat::instance->FakeLoadingGame->setActive(true);
+    world.step(10.2);
+    EXPECT_EQ(world.activeSceneName(), scenes::kGameplayScene);
+    ASSERT_TRUE(GameStat::instance);
+    EXPECT_FALSE(first) << "a fresh level manager";
+    auto* home = GameStat::instance->FakeLoadingHome->getComponent<FakeLoadingScene>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->isLevel);
+    world.find("Home Canvas/Home Button")->getComponent<eng::Button>()->click();
+    EXPECT_TRUE(GameStat::instance->FakeLoadingHome->activeSelf());
+    world.step(10.2);
+    EXPECT_EQ(world.activeSceneName(), scenes::kMainMenuScene);
 }
 
 } // namespace
