@@ -1,7 +1,7 @@
 #include "flow/FakeLoadingScreen.h"
 
 #include "ads/Ads_Manager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 
 void FakeLoadingScreen::onEnable() {

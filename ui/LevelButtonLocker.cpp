@@ -43,7 +43,7 @@ void LevelButtonLocker::onEnable() {
     seekerUnlockedlvls = readProgress(keys::SeekLevel);
     applyLockState();
     setScrollAnim(true);
-    invoke("StopScrollAnim", kScrollAnimSeconds);
+    invoke(&LevelButtonLocker::StopScrollAnim, kScrollAnimSeconds);
 }
 
 // -1 means no level yet; anything lower is a damaged save and reads as -1.

@@ -2,7 +2,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "flow/PrefKeys.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
