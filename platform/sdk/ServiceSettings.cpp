@@ -233,6 +233,9 @@ std::string parseServiceSettings(std::string_view text, ServiceSettings& out) {
     } catch (const json::exception& e) {
         return fmt::format("is not JSON: {}", e.what());
     }
+    if (!doc.is_object()) {
+        return fmt::format("must hold one JSON object, not {}", doc.type_name());
+    }
     ServiceSettings s;
     try {
         onlyFields(doc, "", {"ads", "cloud", "remoteConfig"});

@@ -148,7 +148,7 @@ struct BadFile {
 TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
     const BadFile cases[] = {
         {"{\"ads\": ", "is not JSON"},
-        {"[1, 2]", "the file must be an object"},
+        {"[1, 2]", "must hold one JSON object, not array"},
         {"{\"ads\": {\"default\": {\"loadDelay\": 1e999}}}", "out of range"},
         {"{\"ads\": {\"default\": {\"loadDelay\": \"soon\"}}}",
          "ads.default.loadDelay must be a number from 0 to 3600"},
