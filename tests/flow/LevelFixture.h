@@ -19,6 +19,7 @@
 #include "platform/render/OffscreenMarker.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -173,7 +174,14 @@ inline void LevelTest::buildGameplay(eng::World& w) {
             {"Table " + std::to_string(i), kEnvScenes[static_cast<std::size_t>(i)], nullptr, nullptr});
     }
     if (setup.introCamera) {
-        gs.envIntroCameraManager = &w.createObject("Intro Camera").addComponent<EnvIntroCameraManager>();
+        eng::GameObject& introObj = w.createObject("Intro Camera");
+        auto& intro = introObj.addComponent<EnvIntroCameraManager>();
+        for (const char* env : kEnvScenes) {
+            intro.environmentIntroCams.emplace_back(
+                &w.createObject(std::string(env) + " Intro", &introObj).addComponent<eng::VirtualCamera>());
+        }
+        intro.playerCam = &w.createObject("Player Camera", &introObj).addComponent<eng::VirtualCamera>();
+        gs.envIntroCameraManager = &intro;
     }
     buildPlayer(w, gs);
     buildHud(w, gs);
