@@ -45,7 +45,7 @@ void buildIntroCamera(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     gs.envIntroCameraManager = &intro;
 }
 
-void buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObject& hud) {
+FillImageManager& buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObject& hud) {
     eng::GameObject& meterObj = place(w, &hud, "Fill Meter");
     auto& meter = meterObj.addComponent<FillImageManager>();
     eng::Image& frame = image(w, meterObj, "Fill Image Parent", "FillFrame");
@@ -66,6 +66,7 @@ void buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObjec
     }
     // The hider shouts when the round runs out.
     timer.OnTimerExpired.bind(warning, "PlayPanicShout");
+    return meter;
 }
 
 } // namespace scenes

@@ -12,6 +12,7 @@ class World;
 
 class CameraControl;
 class FPSPlayer;
+class FillImageManager;
 class GameStat;
 class GameplayTimerController;
 class MonsterTransformManager;
@@ -43,10 +44,10 @@ void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The intro shot of each environment and the player's virtual camera, handed to the level flow manager.
 void buildIntroCamera(eng::World& w, GameStat& gs, const PlayerRig& rig);
-// The task zone's fill meter and the seeker's warning on the player canvas.
-void buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObject& hud);
-// The player's trigger reactions: coins, doors, the task zone and the winning door.
-void buildPlayerTriggers(eng::World& w, const PlayerRig& rig);
+// The seeker's warning and the task zone's fill meter on the player canvas; returns the meter.
+FillImageManager& buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObject& hud);
+// The player's trigger reactions: coins, doors, the task zone (on `meter`) and the winning door.
+void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& meter);
 // The celebration with its win UI and reward gauge, and the result, fail and pause panels' figures and
 // buttons.
 void buildLevelEnd(eng::World& w, GameStat& gs, const PlayerRig& rig);

@@ -69,8 +69,8 @@ void buildGameplayScene(eng::World& w) {
     buildBodyParts(w, rig, hud);
     buildWeaponSet(w, rig, hud);
     GameplayTimerController& timer = buildRound(w, rig, hud);
-    buildLevelHud(w, timer, hud);
-    buildPlayerTriggers(w, rig);
+    FillImageManager& meter = buildLevelHud(w, timer, hud);
+    buildPlayerTriggers(w, rig, meter);
     buildIntroCamera(w, gs, rig);
     buildLevelEnd(w, gs, rig);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();

@@ -7,6 +7,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "ui/FillImageManager.h"
 
 namespace scenes {
 
@@ -20,7 +21,7 @@ eng::GameObject& coinEffect(eng::World& w, eng::GameObject& player, const std::s
 
 } // namespace
 
-void buildPlayerTriggers(eng::World& w, const PlayerRig& rig) {
+void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& meter) {
     eng::GameObject& player = *rig.player;
     auto& triggers = player.addComponent<AutoDetection>();
     triggers.taskAudioSource = &quietSource(w, player, "Task Audio");
@@ -28,6 +29,7 @@ void buildPlayerTriggers(eng::World& w, const PlayerRig& rig) {
     triggers.taskCompleteClip = eng::AudioClip("Task Complete", 1.f);
     triggers.particleEffect = &coinEffect(w, player, "Coin Sparkle");
     triggers.coinParticleEffect = &coinEffect(w, player, "Coin Burst");
+    triggers.fillImageManager = &meter;
 }
 
 } // namespace scenes
