@@ -8,8 +8,14 @@ class World;
 
 namespace ui {
 
-// Asks the ad manager for a rewarded video; `onReward` runs only when the network reports the reward.
-// Returns whether an ad was asked for: false while no ad manager is alive or the device is offline.
+// How a rewarded video is asked for: `onReward` runs only when the network reports the reward; the result
+// says whether an ad was asked for at all.
+using RewardedAdRoad = std::function<bool(eng::World& world, std::function<void()> onReward)>;
+
+// Asks for a rewarded video through the road in use. Without one (the default) no ad is shown and nothing
+// is paid by this road.
 bool showRewardedVideo(eng::World& world, std::function<void()> onReward);
+// Puts a road in place, or takes it away with an empty one.
+void setRewardedAdRoad(RewardedAdRoad road);
 
 } // namespace ui
