@@ -105,9 +105,13 @@ protected:
     }
     template <class T> T& comp(std::string_view path) { return *obj(path).getComponent<T>(); }
 
-    // Loads the gameplay scene and runs the first frame: the environment is in at its end.
-    void startLevel() {
-        world.loadSceneNow(kGameplay);
+    // Loads the gameplay scene (under another name when given) and runs the first frame: the environment
+    // is in at its end.
+    void startLevel(const char* sceneName = kGameplay) {
+        if (!world.hasScene(sceneName)) {
+            world.registerScene(sceneName, [this](eng::World& w) { buildGameplay(w); });
+        }
+        world.loadSceneNow(sceneName);
         world.frame();
     }
     eng::GameObject& player() { return *player_; }
