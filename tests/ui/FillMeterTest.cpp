@@ -93,7 +93,7 @@ TEST_F(FillMeter, ASecondStartDuringAFillIsIgnored) {
     EXPECT_EQ(other, 0);
 }
 
-// A second meter while the first lives removes itself; once the first is gone, a new one takes over.
+// A second meter while the first lives removes itself; once the first is going, a new one takes over.
 TEST_F(FillMeter, OnlyALiveMeterKeepsTheSlot) {
     FillImageManager& second = build("Second Meter");
     world.frame();
@@ -101,8 +101,8 @@ TEST_F(FillMeter, OnlyALiveMeterKeepsTheSlot) {
     EXPECT_TRUE(log.containsPart("a second meter on 'Second Meter' removes itself"));
     (void)second;
 
+    // Going, though not gone before the frame ends: it no longer keeps the slot.
     world.destroy(meter->gameObject());
-    world.frame();
     FillImageManager& next = build("Next Level Meter");
     world.frame();
     EXPECT_EQ(FillImageManager::instance.get(), &next);
