@@ -1,6 +1,7 @@
 #include "ui/RewardedAdSeam.h"
 
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 
 namespace ui {
 
@@ -20,6 +21,10 @@ const bool kStaticsReset = [] {
 } // namespace
 
 bool showRewardedVideo(eng::World& world, std::function<void()> onReward) {
+    // Offline no network can answer, so no ad is asked for.
+    if (!world.system<eng::Device>().online()) {
+        return false;
+    }
     const RewardedAdRoad& current = road();
     return current ? current(world, std::move(onReward)) : false;
 }

@@ -3,6 +3,7 @@
 // paying once per run.
 #include "flow/PrefKeys.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -150,6 +151,17 @@ TEST_F(RewardGauge, CollectWhileOfflineStopsThePointerPaysNothingAndNoThanksThen
     EXPECT_EQ(paid[0], std::make_pair(150, 1.f));
     EXPECT_EQ(noThanks, 1);
     EXPECT_FALSE(gauge->collectButton->interactable());
+}
+
+TEST_F(RewardGauge, OfflineNoAdIsAskedForEvenWithAnAdRoad) {
+    adsAvailable();
+    world.system<eng::Device>().setReachability(eng::Reachability::NotReachable);
+    build({{0.f, 100.f, 2.f}});
+    gauge->Begin(150);
+    gauge->StopGaugeAndApply();
+    EXPECT_EQ(adsAsked, 0);
+    EXPECT_FALSE(gauge->isRunning);
+    EXPECT_TRUE(paid.empty());
 }
 
 TEST_F(RewardGauge, ARewardedAdPaysTheMultipliedRewardOnceAndWritesTheProgress) {
