@@ -1,6 +1,7 @@
 #include "ui/CompleteCounter.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
 
