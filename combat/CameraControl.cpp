@@ -127,7 +127,7 @@ void CameraControl::TurnOffGrandViewCamera() {
         }
     }
     useStartingEnvViewCameraDelay = false;
-    invoke("ShowWeaponCamera", kWeaponCameraDelay);
+    invoke(&CameraControl::ShowWeaponCamera, kWeaponCameraDelay);
 }
 
 void CameraControl::ShowWeaponCamera() {

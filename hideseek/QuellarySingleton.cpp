@@ -5,7 +5,7 @@
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/NoRepeatPick.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -116,7 +116,7 @@ void QuellarySingleton::startPlay() {
 }
 
 void QuellarySingleton::StartGameplayAfterDelay(float delaySeconds) {
-    startRoutine(startAfterDelay(delaySeconds), "StartGameplayAfterDelay");
+    startRoutine(&QuellarySingleton::startAfterDelay, delaySeconds);
 }
 
 eng::Routine QuellarySingleton::startAfterDelay(float delaySeconds) {
@@ -128,7 +128,7 @@ eng::Routine QuellarySingleton::startAfterDelay(float delaySeconds) {
 }
 
 void QuellarySingleton::StartGameplayWhenReady(float minDelay, float maxWait, bool requirePlayer) {
-    startRoutine(startWhenReady(minDelay, maxWait, requirePlayer), "StartGameplayWhenReady");
+    startRoutine(&QuellarySingleton::startWhenReady, minDelay, maxWait, requirePlayer);
 }
 
 eng::Routine QuellarySingleton::startWhenReady(float minDelay, float maxWait, bool requirePlayer) {

@@ -72,9 +72,9 @@ bool KeyValueStore::save() {
     }
     ENG_FAIL_IF_V(
         saveRefused_, false,
-        fmt::format("KeyValueStore: not saving to {}: the unreadable file there was kept; the values "
+        "KeyValueStore: not saving to {}: the unreadable file there was kept; the values "
                     "stay in memory",
-                    path_.string()));
+                    path_.string());
     return storefile::write(path_, entries_);
 }
 
