@@ -3,7 +3,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 

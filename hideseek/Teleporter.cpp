@@ -1,8 +1,8 @@
 #include "hideseek/Teleporter.h"
 
 #include "flow/LevelSceneContext.h"
-#include "hideseek/SceneRefs.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/physics/Collider.h"
 
 namespace {
