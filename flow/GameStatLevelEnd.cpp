@@ -100,11 +100,11 @@ int GameStat::addToSavedInt(eng::KeyValueStore& store, std::string_view key, int
 void GameStat::CelebrationFunction() {
     const std::string& scene = world().activeSceneName();
     if (scene == kCoverFireScene) {
-        invoke("MissionAccomplishedFunction", kCoverFireResultDelay);
+        invoke(&GameStat::MissionAccomplishedFunction, kCoverFireResultDelay);
     } else if (scene == kSniperScene) {
-        invoke("MissionAccomplishedFunction", kSniperResultDelay);
+        invoke(&GameStat::MissionAccomplishedFunction, kSniperResultDelay);
     } else {
-        invoke("CelebrationFunction2", kCelebrationDelay);
+        invoke(&GameStat::CelebrationFunction2, kCelebrationDelay);
         setCanvasEnabled(PlayerCanvas, false);
     }
 }
@@ -129,7 +129,7 @@ void GameStat::MissionAccomplishedFunction2() {
 void GameStat::CompleteFunction() {
     SetPercentage();
     world().system<eng::RenderSettings>().fog = false;
-    invoke("SetBool", kBarsDelay);
+    invoke(&GameStat::SetBool, kBarsDelay);
     setActiveIfSet(Fire1, false);
     setActiveIfSet(Fire2, false);
     setCanvasEnabled(GamePlayCanvas, true);
@@ -137,7 +137,7 @@ void GameStat::CompleteFunction() {
     if (auto* counter = getComponent<EnemyCounter>()) {
         counter->setEnabled(false);
     }
-    invoke("BannerCall", kBannerDelay);
+    invoke(&GameStat::BannerCall, kBannerDelay);
 }
 
 void GameStat::SetPercentage() {
@@ -283,7 +283,7 @@ void GameStat::Restart() {
 
 void GameStat::ShowHomeLoading() {
     releaseTime();
-    invoke("LoadMenuScene", kMenuSceneDelay);
+    invoke(&GameStat::LoadMenuScene, kMenuSceneDelay);
 }
 
 void GameStat::LoadMenuScene() {

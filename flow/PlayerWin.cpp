@@ -24,27 +24,18 @@ void hideAll(const std::vector<eng::Ref<eng::GameObject>>& objects) {
     }
 }
 
-namespace {
-
-MonsterTransformManager* roleManager() {
-    GameStat* flow = GameStat::instance.get();
-    return flow ? flow->monsterTransformManager.get() : nullptr;
-}
-
-} // namespace
-
 void PlayerWin::bindMethods(eng::MethodTable<PlayerWin>& t) {
     t.bind("DeterminWinerOnPlayerRole", &PlayerWin::DeterminWinerOnPlayerRole);
 }
 
 int PlayerWin::humanIndex() const {
-    const MonsterTransformManager* roles = roleManager();
+    const MonsterTransformManager* roles = GameStat::roleManager();
     return winBodyIndex(roles ? roles->currentHumanIndex : -1,
                         world().store().getInt(keys::SelectedHumanIndex, 0), humanBodys.size());
 }
 
 void PlayerWin::onEnable() {
-    const MonsterTransformManager* roles = roleManager();
+    const MonsterTransformManager* roles = GameStat::roleManager();
     if (!roles || roles->currentRole != PlayerRole::Human) {
         return;
     }
@@ -58,7 +49,7 @@ void PlayerWin::onEnable() {
 
 void PlayerWin::DeterminWinerOnPlayerRole() {
     hideAll(humanBodys);
-    const MonsterTransformManager* roles = roleManager();
+    const MonsterTransformManager* roles = GameStat::roleManager();
     const PlayerRole role = roles ? roles->CurrentPlayerRoleFromPrefs() : roleFromPrefs(world().store());
     if (role == PlayerRole::Monster) {
         setActiveIfSet(humanWinCam, false);

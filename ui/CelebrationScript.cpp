@@ -35,7 +35,7 @@ void CelebrationScript::onEnable() {
     setActiveIfSet(Canvas, false);
     freezePlayer();
     showWinner();
-    invoke("TurnOnWinUi", kWinUiDelay);
+    invoke(&CelebrationScript::TurnOnWinUi, kWinUiDelay);
 }
 
 void CelebrationScript::freezePlayer() {
@@ -65,8 +65,7 @@ void CelebrationScript::showWinner() {
     hideAll(monsterBodys);
     eng::KeyValueStore& store = world().store();
     const bool monster = roleFromPrefs(store) == PlayerRole::Monster;
-    const GameStat* flow = GameStat::instance.get();
-    const MonsterTransformManager* roles = flow ? flow->monsterTransformManager.get() : nullptr;
+    const MonsterTransformManager* roles = GameStat::roleManager();
     setActiveIfSet(humanWinCam, !monster);
     setActiveIfSet(monsterWinCam, monster);
     if (monster) {

@@ -12,7 +12,7 @@ void ConfirmPanel::bindMethods(eng::MethodTable<ConfirmPanel>& table) {
 void ConfirmPanel::onEnable() {
     t = kSeconds;
     showTime();
-    invokeRepeating("ReduceTime", kFirstTick, kTickPeriod);
+    invokeRepeating(&ConfirmPanel::ReduceTime, kFirstTick, kTickPeriod);
 }
 
 void ConfirmPanel::onDisable() {
