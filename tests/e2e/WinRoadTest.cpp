@@ -1,7 +1,9 @@
-// The runner plays the hider's winning road: task zone, key, door, winning door, celebration, reward gauge
-// and its no-thanks control; the saved store then holds the level's one payout and the role's progress.
+// The runner plays the hider's winning road (also the default road) in the level scene: task zone, key, door,
+// winning door, celebration, reward gauge and its no-thanks control; the saved store then holds the level's
+// one payout and the role's progress.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +26,11 @@ protected:
         kv.setInt("HideLevel", value);
         ASSERT_TRUE(kv.save());
     }
-    // Plays the default road in the build's first scene and returns the saved store.
+    // Plays the winning road in the level scene and returns the saved store.
     json play(int seconds) {
         const e2e::RunResult r = e2e::runRunner(
-            {"--input", (e2e::sourceRoot() / "scenes" / "roads" / "default.txt").string(), "--seconds",
+            {"--scene", scenes::kGameplayScene, "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
              std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
             dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
