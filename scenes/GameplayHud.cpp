@@ -129,17 +129,6 @@ void buildEffects(eng::World& w, GameStat& gs) {
     gs.soulSFX = eng::AudioClip("Soul", 1.2f);
 }
 
-// The way back to the menu until the level end wires its own: shows the menu loading screen.
-void buildHomeButton(eng::World& w, GameStat& gs) {
-    eng::GameObject& ui = canvas(w, "Home Canvas", 2).gameObject();
-    eng::Button& home = gameButton(w, ui, "Home Button", gs, "BackString");
-    home.onClick.addListener([screen = gs.FakeLoadingHome] {
-        if (screen) {
-            screen->setActive(true);
-        }
-    });
-}
-
 } // namespace
 
 eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
@@ -147,7 +136,6 @@ eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     eng::GameObject& hud = buildPlayerCanvas(w, gs, rig);
     buildGameplayCanvas(w, gs);
     buildEffects(w, gs);
-    buildHomeButton(w, gs);
     return hud;
 }
 

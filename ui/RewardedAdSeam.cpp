@@ -1,5 +1,6 @@
 #include "ui/RewardedAdSeam.h"
 
+#include "ads/Ads_Manager.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 
@@ -7,7 +8,7 @@ namespace ui {
 
 namespace {
 
-// No ad manager is part of this build yet, so no road is in place unless one is set.
+// Tests put their own road in place; the game's is the ad manager's.
 RewardedAdRoad& road() {
     static RewardedAdRoad current;
     return current;
@@ -25,8 +26,15 @@ bool showRewardedVideo(eng::World& world, std::function<void()> onReward) {
     if (!world.system<eng::Device>().online()) {
         return false;
     }
-    const RewardedAdRoad& current = road();
-    return current ? current(world, std::move(onReward)) : false;
+    if (const RewardedAdRoad& current = road()) {
+        return current(world, std::move(onReward));
+    }
+    Ads_Manager* ads = Ads_Manager::instance.get();
+    if (!ads) {
+        return false;
+    }
+    ads->ShowRewardedVideo(Ads_Manager::RewardUserDelegate(std::move(onReward)));
+    return true;
 }
 
 void setRewardedAdRoad(RewardedAdRoad newRoad) {

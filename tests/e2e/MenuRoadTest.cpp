@@ -34,9 +34,9 @@ std::size_t countLines(const std::string& err, const std::string& line) {
     return n;
 }
 
-TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToALevelAndBack) {
+TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack) {
     RunResult r = play({"--input", source("scenes/roads/default.txt").string(), "--services",
-                        source("scenes/services/default.json").string(), "--seconds", "45"});
+                        source("scenes/services/default.json").string(), "--seconds", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["activeScene"], "MainMenu");
@@ -45,10 +45,12 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToALevelAndBack) {
     EXPECT_EQ(s["log"]["warning"], 0) << r.err;
     const json& kv = s["store"];
     EXPECT_EQ(kv["PREF_ROLE"]["value"], 0) << "the hide mode";
-    EXPECT_EQ(kv["Level"]["value"], 0);
-    EXPECT_EQ(kv["HideLevel"]["value"], -1) << "the first run's progress";
+    EXPECT_EQ(kv["Level"]["value"], 1) << "the first level won";
+    EXPECT_EQ(kv["HideLevel"]["value"], 0) << "the first run's -1, raised by the win";
     EXPECT_EQ(kv["SeekLevel"]["value"], -1);
-    EXPECT_EQ(kv["Coins"]["value"], 100);
+    EXPECT_EQ(kv["Score_Coins"]["value"], 150) << "the base reward, paid once";
+    EXPECT_EQ(kv["Diamond"]["value"], 10);
+    EXPECT_EQ(kv["Coins"]["value"], 106) << "the first run's 100 and three coins on the way";
     EXPECT_EQ(kv["FirstTimeCoins"]["value"], 1);
     EXPECT_EQ(kv["WeeklyCount"]["value"], 1) << "one level started";
 

@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -47,12 +50,32 @@ protected:
     }
 };
 
-TEST(WinRoadFile, TheDefaultRoadIsTheWinningRoad) {
+// The default road plays the winning road once the menu's loading panel has opened the level, 23.05 s in.
+TEST(WinRoadFile, TheDefaultRoadWinsTheLevelWithTheWinningRoadsMoves) {
     const auto actions = [](const char* name) {
-        const std::string text = e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name);
-        return text.substr(text.find("\nat "));
+        std::vector<std::pair<double, std::string>> out;
+        std::istringstream in(e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("at ", 0) != 0) {
+                continue;
+            }
+            std::istringstream words(line.substr(3));
+            double at = 0.0;
+            std::string rest;
+            words >> at;
+            std::getline(words, rest);
+            out.emplace_back(at, rest);
+        }
+        return out;
     };
-    EXPECT_EQ(actions("default.txt"), actions("win.txt"));
+    const auto level = actions("win.txt");
+    auto road = actions("default.txt");
+    std::erase_if(road, [](const auto& a) { return a.second.find("Menu Canvas/") != std::string::npos; });
+    ASSERT_EQ(road.size(), level.size());
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        EXPECT_NEAR(road[i].first, level[i].first + 23.05, 1e-9) << level[i].second;
+        EXPECT_EQ(road[i].second, level[i].second);
+    }
 }
 
 TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {

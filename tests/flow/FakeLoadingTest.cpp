@@ -138,7 +138,7 @@ TEST_F(FakeLoading, TheLevelsTwoLoadingScreensReloadTheLevelAndOpenTheMenu) {
     auto* home = GameStat::instance->FakeLoadingHome->getComponent<FakeLoadingScene>();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(home->isLevel);
-    world.find("Home Canvas/Home Button")->getComponent<eng::Button>()->click();
+    GameStat::instance->Restart();
     EXPECT_TRUE(GameStat::instance->FakeLoadingHome->activeSelf());
     world.step(10.2);
     EXPECT_EQ(world.activeSceneName(), scenes::kMainMenuScene);
