@@ -28,7 +28,6 @@ void FleeAISpawner::SpawnForRole(PlayerRole role, eng::GameObject* player) {
     // The previous NPCs are gone and will never report: a new count starts even when nothing is created.
     _aliveCount = 0;
     if (fleePrefabs.empty() || spawnPoints.empty()) {
-        eng::logWarningF("FleeAISpawner on '{}': no NPC templates or no spawn points; no room NPCs", name());
         return;
     }
     const int n = role == PlayerRole::Human ? humanCount : monsterCount;

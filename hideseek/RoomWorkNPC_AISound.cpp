@@ -64,7 +64,7 @@ eng::Routine RoomWorkNPC_AI::panicCries() {
         panicSource->setClip(clip);
         panicSource->setLoop(false);
         invoke("ResetPanicLoop", kPanicLoopReset);
-        if (musicOn()) {
+        if (musicOn() && panicSource->isActiveAndEnabled()) {
             panicSource->play();
             co_await eng::nextFrame();
         }
@@ -97,7 +97,8 @@ void RoomWorkNPC_AI::startMoveLoop() {
         source->setClip(clip);
     }
     source->setSpatialBlend(1.f);
-    if (musicOn()) {
+    // At creation the NPC begins before its own sources are enabled: the loop then starts with the next move.
+    if (musicOn() && source->isActiveAndEnabled()) {
         source->play();
     }
 }
@@ -117,7 +118,7 @@ void RoomWorkNPC_AI::playDeathCry() {
         const int count = static_cast<int>(deathClips.size());
         _lastDeathIndex = PickNoRepeat(world().random(), count, _lastDeathIndex, kClipDraws);
         source->setClip(deathClips[static_cast<std::size_t>(_lastDeathIndex)]);
-        if (musicOn()) {
+        if (musicOn() && source->isActiveAndEnabled()) {
             source->play();
         }
     }
