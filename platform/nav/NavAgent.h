@@ -31,6 +31,9 @@ public:
     // Along the path's corners; 0 with no path.
     float remainingDistance() const;
     bool hasPath() const { return hasPath_; }
+    // Complete when the path ends at the destination, Partial when it ends at the nearest reachable point,
+    // Invalid with no path.
+    NavPathStatus pathStatus() const { return hasPath_ ? status_ : NavPathStatus::Invalid; }
     bool isStopped() const { return stopped_; }
     void setStopped(bool stopped);
     glm::vec3 velocity() const { return velocity_; }
@@ -75,6 +78,7 @@ private:
     std::size_t next_ = 0;
     glm::vec3 requested_{0.f};
     bool hasPath_ = false;
+    NavPathStatus status_ = NavPathStatus::Invalid;
     bool targetWarned_ = false;
 
     bool stopped_ = false;

@@ -210,6 +210,32 @@ TEST_F(NavAgents, AnUnreachableDestinationKeepsThePartialPathToTheNearestPoint) 
     EXPECT_EQ(warned, 1);
 }
 
+// A brain tells "arrived" from "stopped at the nearest point" by the status, which holds after the walk.
+TEST_F(NavAgents, ThePathStatusTellsAnArrivalFromTheNearestPointAndNoPath) {
+    box(world, "Island", {20.f, -0.5f, 8.f}, {4.f, 1.f, 4.f}, eng::NavArea::Walkable);
+    nav().rebuild();
+    NavAgent& a = agent({0.f, 0.f, 8.f});
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Invalid); // nothing asked yet
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Complete);
+    world.step(3.0);
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Complete);
+    ASSERT_TRUE(a.setDestination({20.f, 0.f, 8.f}));
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Partial);
+    world.step(3.0);
+    EXPECT_NEAR(a.remainingDistance(), 0.f, 1e-3f);
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Partial);
+    // A refused destination keeps the path and its status.
+    EXPECT_FALSE(a.setDestination({0.f, 40.f, 0.f}));
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Partial);
+    ASSERT_TRUE(a.setDestination({-5.f, 0.f, 8.f}));
+    a.resetPath();
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Invalid);
+    ASSERT_TRUE(a.setDestination({-5.f, 0.f, 8.f}));
+    ASSERT_TRUE(a.warp({3.f, 0.f, -4.f}));
+    EXPECT_EQ(a.pathStatus(), eng::NavPathStatus::Invalid);
+}
+
 TEST_F(NavAgents, ADestinationFarFromTheMeshIsRefusedAndThePathKept) {
     NavAgent& a = agent({-5.f, 0.f, 8.f});
     ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
