@@ -94,7 +94,7 @@ float PlayerWeapons::now() const {
 }
 
 float PlayerWeapons::sinceLevelLoad() const {
-    return static_cast<float>(world().time().time() - levelLoadTime_);
+    return static_cast<float>(world().time().timeSinceLevelLoad());
 }
 
 // A missing body counts as alive: nothing drops a weapon for a player that is not there.
@@ -103,11 +103,6 @@ float PlayerWeapons::hitPoints() const {
 }
 
 // ---------------------------------------------------------------- set-up
-
-// The inventory comes with its level scene, so its creation marks the level load.
-void PlayerWeapons::awake() {
-    levelLoadTime_ = world().time().time();
-}
 
 void PlayerWeapons::start() {
     for (std::size_t i = 0; i + 1 < weaponOrder.size(); ++i) {

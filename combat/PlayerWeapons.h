@@ -116,7 +116,6 @@ public:
     WeaponBehavior* behaviourAt(int index) const; // null outside the order or without a weapon component
     bool owns(int index) const;
 
-    void awake() override;
     void start() override;
     void update() override;
     void lateUpdate() override;
@@ -179,7 +178,6 @@ private:
     bool runningOrCrawling() const;
     bool padPressed(float value, float last, float sign) const;
 
-    double levelLoadTime_ = 0.0;
     float lastDpadX_ = 0.f;
     float lastDpadY_ = 0.f;
 };

@@ -68,7 +68,7 @@ float WeaponBehavior::now() const {
 }
 
 float WeaponBehavior::levelTime() const {
-    return static_cast<float>(world().time().time() - levelLoadTime_);
+    return static_cast<float>(world().time().timeSinceLevelLoad());
 }
 
 bool WeaponBehavior::reloading() const {
@@ -90,11 +90,6 @@ float WeaponBehavior::hitPoints() const {
 }
 
 // ---------------------------------------------------------------- life cycle
-
-// Weapons are built with their level scene.
-void WeaponBehavior::awake() {
-    levelLoadTime_ = world().time().time();
-}
 
 // Owned by the inventory's rule or bought for good.
 bool WeaponBehavior::flamerOwned() const {
@@ -317,20 +312,25 @@ void WeaponBehavior::KnifeFuncions() {
 
 // ---------------------------------------------------------------- grenade and flame buttons
 
+// Arms one throw; the saved stock falls when the grenade actually leaves the hand, so an arming that ends
+// without a throw costs nothing.
 void WeaponBehavior::DoFireOfGrenade() {
-    eng::KeyValueStore& store = world().store();
-    const int stock = store.getInt(keys::TotalGrenades, 0);
-    if (stock <= 0) {
+    if (world().store().getInt(keys::TotalGrenades, 0) <= 0) {
         return;
-    }
-    store.setInt(keys::TotalGrenades, stock - 1);
-    if (GrenadeCount) {
-        GrenadeCount->text = eng::format::integer(stock - 1);
     }
     fireOnRelease = true;
     invoke("OffFire", kGrenadeButtonTime);
     if (eng::Button* button = componentOn<eng::Button>(FireButton)) {
         button->setInteractable(false);
+    }
+}
+
+void WeaponBehavior::spendSavedGrenade() {
+    eng::KeyValueStore& store = world().store();
+    const int stock = std::max(store.getInt(keys::TotalGrenades, 0) - 1, 0);
+    store.setInt(keys::TotalGrenades, stock);
+    if (GrenadeCount) {
+        GrenadeCount->text = eng::format::integer(stock);
     }
 }
 

@@ -549,7 +549,6 @@ public:
     void ReloadOff() { isReloading = false; }
     void MakeDeathToFighter();
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void start() override;
@@ -566,6 +565,7 @@ private:
     bool flamerOwned() const;
     void readGrenadeStock();
     void showGrenadeButtons(bool interactable);
+    void spendSavedGrenade();
     void readyForUse();
     float now() const;
     float levelTime() const;
@@ -658,5 +658,4 @@ private:
     glm::vec3 eyePoint_{0.f};
     float thirdPersonStart_ = 0.f;
     bool offhandShot_ = false; // the running shot routine is an offhand attack
-    double levelLoadTime_ = 0.0;
 };

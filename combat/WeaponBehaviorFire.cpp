@@ -320,6 +320,9 @@ void WeaponBehavior::startGunShot() {
     } else {
         --ammo;
     }
+    if (isGrenade) {
+        spendSavedGrenade();
+    }
     if (burstFire) {
         ++burstShotsFired;
     }

@@ -55,6 +55,16 @@ constexpr std::array<WeaponEntry, 19> kWeapons = {{
     {"Knife", Kind::Melee, 60, 0.5f, 1, true},
 }};
 
+// Shots stop on everything the hit code sorts by layer: the default layer (the environment's geometry, props,
+// hit boxes), breakable props, NPC bodies and hit locations, and the player's own layers, which take no
+// damage but stop a shot rather than let it pass through the player's body.
+constexpr int kDefaultLayer = 0;
+constexpr int kBreakableLayer = 1;
+constexpr int kNpcLayer = 13;
+constexpr int kPlayerBodyLayer = 20;
+constexpr int kBulletMask = (1 << kDefaultLayer) | (1 << kBreakableLayer) | (1 << kPlayerLayer) |
+                            (1 << kNpcLayer) | (1 << kPlayerBodyLayer);
+
 constexpr std::size_t kGrenadeWeapon = 12;
 constexpr std::size_t kFlamerWeapon = 16;
 constexpr int kShotgunPellets = 8;
@@ -121,6 +131,7 @@ WeaponBehavior& buildBehaviour(eng::GameObject& obj, const WeaponEntry& entry, c
     weapon.bulletsPerClip = entry.clip;
     weapon.bulletsLeft = entry.clip;
     weapon.semiAuto = entry.semiAuto;
+    weapon.bulletMask = kBulletMask;
     weapon.fireSnd = eng::AudioClip(std::string(entry.name) + " Fire", 0.4f);
     weapon.reloadSnd = eng::AudioClip(std::string(entry.name) + " Reload", 1.5f);
     weapon.readySnd = eng::AudioClip(std::string(entry.name) + " Ready", 0.3f);

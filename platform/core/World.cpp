@@ -758,6 +758,9 @@ void World::loadSceneInternal(const std::string& name, LoadMode mode) {
             refreshSubtree(*r);
         }
     }
+    if (mode == LoadMode::Single) {
+        time_.markLevelLoaded();
+    }
     forEachSystem([&](Subsystem& s) { s.sceneLoaded(name.c_str()); });
 }
 

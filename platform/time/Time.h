@@ -20,6 +20,8 @@ public:
     double realtimeSinceStartup() const { return unscaledTime_; }
     double fixedTime() const { return fixedTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    // Scaled seconds since the last single-scene load completed.
+    double timeSinceLevelLoad() const { return time() - levelLoadTime_; }
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s);
@@ -42,12 +44,14 @@ public:
     void beginFrame(float realDelta);
     void beginFixedStep(double fixedTime);
     void endFixedStep() { inFixedStep_ = false; }
+    void markLevelLoaded() { levelLoadTime_ = time(); }
 
 private:
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     double fixedTime_ = 0.0;
     double dspTime_ = 0.0;
+    double levelLoadTime_ = 0.0;
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
     float timeScale_ = 1.f;

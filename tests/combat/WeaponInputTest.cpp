@@ -458,6 +458,7 @@ TEST_F(WeaponInputTest, GrenadeStockIsKeptWithinWhatTheThrowerHoldsOnEveryEnable
     fireButton.setActive(false);
     build([&](WeaponBehavior& w) {
         w.isGrenade = true;
+        w.doReload = false;
         w.maxAmmo = 10;
         w.FireButton = &fireButton;
         w.GrenadeCount = &world.createObject("Count").addComponent<eng::Text>();
@@ -473,13 +474,26 @@ TEST_F(WeaponInputTest, GrenadeStockIsKeptWithinWhatTheThrowerHoldsOnEveryEnable
     EXPECT_EQ(gun->GrenadeCount->text, "900");
 
     gun->DoFireOfGrenade();
-    EXPECT_EQ(world.store().getInt(keys::TotalGrenades, 0), 899);
-    EXPECT_EQ(gun->GrenadeCount->text, "899");
     EXPECT_TRUE(gun->fireOnRelease);
     EXPECT_FALSE(fireButton.getComponent<eng::Button>()->interactable());
     world.step(1.05);
     EXPECT_FALSE(gun->fireOnRelease);
     EXPECT_FALSE(fireButton.activeSelf());
+    EXPECT_EQ(world.store().getInt(keys::TotalGrenades, 0), 900) << "an arming without a throw costs nothing";
+    EXPECT_EQ(gun->ammo, 10);
+
+    gun->DoFireOfGrenade();
+    gun->Fire(); // the release's throw
+    EXPECT_EQ(gun->ammo, 9);
+    EXPECT_EQ(world.store().getInt(keys::TotalGrenades, 0), 899) << "the throw spends one";
+    EXPECT_EQ(gun->GrenadeCount->text, "899");
+}
+
+TEST_F(WeaponInputTest, GrenadeButtonWithAnEmptyStockArmsNothing) {
+    build([&](WeaponBehavior& w) { w.isGrenade = true; });
+    gun->DoFireOfGrenade();
+    EXPECT_FALSE(gun->fireOnRelease);
+    EXPECT_EQ(world.store().getInt(keys::TotalGrenades, -1), -1);
 }
 
 } // namespace

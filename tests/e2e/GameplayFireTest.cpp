@@ -153,11 +153,12 @@ TEST_F(GameplayFire, TheGrenadeButtonTakesOneFromTheStockAndArmsTheRelease) {
     EXPECT_EQ(grenade.ammo, 2) << "the stock fills the thrower";
     ASSERT_TRUE(throwIt->click());
     EXPECT_TRUE(grenade.fireOnRelease);
-    EXPECT_EQ(world.store().getInt("Total_Grenades", 0), 1);
     EXPECT_FALSE(throwIt->click()) << "one throw per arming";
     world.step(1.1);
     EXPECT_FALSE(grenade.fireOnRelease);
     EXPECT_FALSE(grenade.FireButton->activeSelf());
+    EXPECT_EQ(world.store().getInt("Total_Grenades", 0), 2) << "nothing was thrown";
+    EXPECT_EQ(grenade.ammo, 2);
 }
 
 } // namespace

@@ -123,3 +123,24 @@ TEST_F(Scenes, CloneCopiesTheTreeAndComponentValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Scenes, LevelClockRestartsOnSingleLoadsOnly) {
+    world.step(3.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), 3.0, 1e-6);
+    world.loadScene("Level");
+    world.frame();
+    const double loadedAt = world.time().time();
+    world.loadScene("Env", eng::LoadMode::Additive);
+    world.step(2.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), world.time().time() - loadedAt, 1e-6)
+        << "an additive load leaves the level clock running";
+    EXPECT_LT(world.time().timeSinceLevelLoad(), 2.1);
+    world.time().setTimeScale(0.5f);
+    world.step(2.0);
+    EXPECT_NEAR(world.time().timeSinceLevelLoad(), world.time().time() - loadedAt, 1e-6)
+        << "it runs on scaled time";
+}
+
+} // namespace
