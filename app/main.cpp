@@ -1,6 +1,6 @@
 // The runner: boots the build's first scene (or --scene), plays an input script and runs frames of 1/60 s.
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
+#include "app/ServicesFile.h"
+#include "app/StateFile.h"
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
@@ -10,17 +10,16 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -29,24 +28,53 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrameDelta = 1.f / 60.f;
+// Exit codes (listed in the README).
+constexpr int kStateNotWritten = 1;
 constexpr int kBadArguments = 2;
+constexpr int kStoreNotSaved = 3;
+// About 414 days of frames: far beyond any road, small enough for every count the engine keeps.
+constexpr long long kMaxFrames = std::numeric_limits<std::int32_t>::max();
+constexpr long long kMaxSeconds = kMaxFrames / 60;
+constexpr double kDefaultSeconds = 10.0;
 
+// The command line as given; the numbers are read by the runner itself (decimal only, range checked).
 struct Options {
-    std::optional<std::uint32_t> seed;
+    std::string seed;
     std::string store;
     std::string services;
     std::string input;
     std::string scene;
     std::string stateOut;
-    double seconds = 10.0;
-    std::optional<long long> frames;
+    std::string seconds;
+    std::string frames;
     bool realtime = false;
     bool quiet = false;
 };
 
+// What the numbers of the command line say.
+struct RunPlan {
+    std::optional<std::uint32_t> seed;
+    long long frames = 0;
+};
+
+// A runner line goes to a terminal: bytes that are not printable ASCII (from a file or an argument) are
+// written as \xNN.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7f) {
+            out += fmt::format("\\x{:02x}", b);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // A runner error is one line on stderr, whatever --quiet says.
 int fail(const std::string& line, int code = kBadArguments) {
-    fmt::print(stderr, "quellary: {}\n", line);
+    fmt::print(stderr, "quellary: {}\n", printable(line));
     return code;
 }
 
@@ -64,92 +92,62 @@ std::optional<fs::path> defaultStorePath() {
     return std::nullopt;
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) {
+// A whole number in decimal digits only (no sign, no base prefix, no octal reading of a leading 0).
+std::optional<unsigned long long> parseWhole(std::string_view text, unsigned long long max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    unsigned long long v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (ec != std::errc() || ptr != text.data() + text.size() || v > max) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return v;
 }
 
-// The service stand-ins' settings: only checked to be readable JSON for now.
-std::string checkServices(const fs::path& file) {
-    std::optional<std::string> text = readFile(file);
-    if (!text) {
-        return fmt::format("cannot read services file '{}'", file.string());
+// Seconds in plain decimal notation ("10", "0.5"), turned into frames of 1/60 s.
+std::optional<long long> secondsToFrames(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
+        return std::nullopt;
     }
-    try {
-        nlohmann::json settings = nlohmann::json::parse(*text);
-        (void)settings;
-    } catch (const nlohmann::json::parse_error& e) {
-        return fmt::format("services file '{}' is not JSON: {}", file.string(), e.what());
+    double s = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), s, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        return std::nullopt;
     }
-    return {};
+    if (!(s <= static_cast<double>(kMaxSeconds))) {
+        return std::nullopt;
+    }
+    const double frames = std::ceil(s / static_cast<double>(kFrameDelta) - 1e-6);
+    return std::max(0LL, static_cast<long long>(frames));
 }
 
-nlohmann::json storeJson(const eng::KeyValueStore& store) {
-    nlohmann::json out = nlohmann::json::object();
-    store.forEach([&](std::string_view key, std::string_view kind, std::string_view value) {
-        nlohmann::json v = std::string(value);
-        if (kind == "int") {
-            long long n = 0;
-            std::from_chars(value.data(), value.data() + value.size(), n);
-            v = n;
-        } else if (kind == "float") {
-            v = std::strtod(std::string(value).c_str(), nullptr);
+std::string readNumbers(const Options& o, RunPlan& plan) {
+    if (!o.seed.empty()) {
+        auto seed = parseWhole(o.seed, std::numeric_limits<std::uint32_t>::max());
+        if (!seed) {
+            return fmt::format("--seed must be a decimal whole number from 0 to {}, got '{}'",
+                               std::numeric_limits<std::uint32_t>::max(), o.seed);
         }
-        out[std::string(key)] = {{"kind", kind}, {"value", v}};
-    });
-    return out;
-}
-
-// Where the active object tagged "Player" stands at the end; null when the scene has none.
-nlohmann::json playerJson(const eng::World& world) {
-    const eng::GameObject* player = world.findWithTag("Player");
-    if (!player) {
-        return nullptr;
+        plan.seed = static_cast<std::uint32_t>(*seed);
     }
-    const glm::vec3 p = player->transform().position();
-    return {{"name", player->name()}, {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
-}
-
-nlohmann::json stateJson(eng::World& world) {
-    const eng::Time& t = world.time();
-    const eng::Log& log = eng::Log::get();
-    return {
-        {"frames", t.frameCount()},
-        {"gameTime", t.time()},
-        {"realTime", t.unscaledTime()},
-        {"timeScale", t.timeScale()},
-        {"activeScene", world.activeSceneName()},
-        {"loadedScenes", world.loadedScenes()},
-        {"activeObjects", world.activeObjectCount()},
-        {"player", playerJson(world)},
-        {"store", storeJson(world.store())},
-        {"log",
-         {{"info", log.count(eng::LogLevel::Info)},
-          {"warning", log.count(eng::LogLevel::Warning)},
-          {"error", log.count(eng::LogLevel::Error)}}},
-    };
-}
-
-bool writeState(const fs::path& file, eng::World& world) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << stateJson(world).dump(2) << '\n';
-    return static_cast<bool>(out);
-}
-
-long long framesToRun(const Options& o) {
-    if (o.frames) {
-        return *o.frames;
+    if (!o.frames.empty()) {
+        auto frames = parseWhole(o.frames, static_cast<unsigned long long>(kMaxFrames));
+        if (!frames) {
+            return fmt::format("--frames must be a decimal whole number from 0 to {}, got '{}'", kMaxFrames,
+                               o.frames);
+        }
+        plan.frames = static_cast<long long>(*frames);
+        return {};
     }
-    return static_cast<long long>(std::ceil(o.seconds / static_cast<double>(kFrameDelta) - 1e-6));
+    auto frames =
+        o.seconds.empty() ? secondsToFrames(fmt::format("{}", kDefaultSeconds)) : secondsToFrames(o.seconds);
+    if (!frames) {
+        return fmt::format("--seconds must be a decimal number from 0 to {}, got '{}'", kMaxSeconds,
+                           o.seconds);
+    }
+    plan.frames = *frames;
+    return {};
 }
 
 // Runs frames until the count is reached or the game (or the script) quits.
@@ -171,14 +169,11 @@ void runFrames(eng::World& world, eng::InputPlayer& player, long long frames, bo
 }
 
 // Everything that can be checked before a world exists.
-std::string checkOptions(const Options& o) {
-    if (o.frames && *o.frames < 0) {
-        return fmt::format("--frames must be 0 or more, got {}", *o.frames);
+std::string checkOptions(const Options& o, RunPlan& plan) {
+    if (std::string why = readNumbers(o, plan); !why.empty()) {
+        return why;
     }
-    if (!std::isfinite(o.seconds) || o.seconds < 0.0) {
-        return fmt::format("--seconds must be 0 or more, got {}", o.seconds);
-    }
-    return o.services.empty() ? std::string() : checkServices(o.services);
+    return o.services.empty() ? std::string() : app::checkServicesFile(o.services);
 }
 
 std::string pickScene(const eng::World& world, const Options& o, std::string& scene) {
@@ -207,16 +202,28 @@ std::string openStore(eng::World& world, const Options& o, fs::path& path) {
         return fmt::format("cannot make the store folder '{}': {}", path.parent_path().string(),
                            ec.message());
     }
+    // Only a regular file (or none yet): a FIFO would block the open for ever, a folder cannot hold a save.
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) {
+        return fmt::format("the store '{}' is not a regular file", path.string());
+    }
     // A corrupt file is moved aside and logged by the store; the run starts from defaults then.
     world.store().open(path);
     return {};
 }
 
-// The end of a run: quit (saves the store), the state file, the summary.
+// The end of a run: quit (saves the store), the state file, the summary. A save that failed is never a
+// success: this run's progress is lost, and the caller must know.
 int finish(eng::World& world, const Options& o, const fs::path& storePath) {
     world.quit();
-    if (!o.stateOut.empty() && !writeState(o.stateOut, world)) {
-        return fail(fmt::format("cannot write the state to '{}'", o.stateOut), 1);
+    const std::string saveError = world.store().saveError();
+    const bool stateWritten = o.stateOut.empty() || app::writeStateFile(o.stateOut, world);
+    if (!saveError.empty()) {
+        return fail(fmt::format("cannot save the store to '{}': {}", storePath.string(), saveError),
+                    kStoreNotSaved);
+    }
+    if (!stateWritten) {
+        return fail(fmt::format("cannot write the state to '{}'", o.stateOut), kStateNotWritten);
     }
     if (!o.quiet) {
         fmt::print("quellary: {} frames, game time {:.3f} s, active scene '{}', {} store keys in '{}'\n",
@@ -227,7 +234,8 @@ int finish(eng::World& world, const Options& o, const fs::path& storePath) {
 }
 
 int run(const Options& o) {
-    if (std::string why = checkOptions(o); !why.empty()) {
+    RunPlan plan;
+    if (std::string why = checkOptions(o, plan); !why.empty()) {
         return fail(why);
     }
     eng::InputScript script;
@@ -245,13 +253,13 @@ int run(const Options& o) {
     if (std::string why = openStore(world, o, storePath); !why.empty()) {
         return fail(why);
     }
-    if (o.seed) {
-        world.random().seed(*o.seed);
+    if (plan.seed) {
+        world.random().seed(*plan.seed);
     }
 
     world.loadSceneNow(scene);
     eng::InputPlayer player(world, std::move(script));
-    runFrames(world, player, framesToRun(o), o.realtime);
+    runFrames(world, player, plan.frames, o.realtime);
     if (player.left() > 0) {
         eng::logInfoF("input: {} action(s) after the end of the run were not played", player.left());
     }
@@ -278,6 +286,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // Help and version requests come through here too, with exit code 0.
         return e.get_exit_code() == 0 ? app.exit(e) : fail(e.what());
+    }
+    // An empty value would silently mean "not given" (for --store: the user's real save).
+    for (const CLI::Option* opt : app.get_options()) {
+        if (opt->count() > 0 && opt->get_expected_min() > 0 && opt->as<std::string>().empty()) {
+            return fail(fmt::format("{} needs a value, got ''", opt->get_name()));
+        }
     }
     eng::Log::get().setStderr(!o.quiet);
     return run(o);

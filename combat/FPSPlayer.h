@@ -33,6 +33,7 @@ class WeaponBehavior;
 class FPSPlayer : public eng::Component {
     ENG_CLASS(FPSPlayer, eng::Component)
 public:
+    void writeState(eng::StateWriter& out) const override; // in FPSPlayerState.cpp
     static constexpr float kDieAfterDelay = 2.3f; // seconds of game time from the death to its sound
     static constexpr float kHitMarkerTime = 0.3f;
 

@@ -29,6 +29,7 @@ class GameObject;
 class PlayerWeapons : public eng::Component {
     ENG_CLASS(PlayerWeapons, eng::Component)
 public:
+    void writeState(eng::StateWriter& out) const override; // in PlayerWeaponsState.cpp
     static constexpr float kSwitchLength = 0.87f;       // input waits this long after a switch starts
     static constexpr float kSprintSwitchLength = 0.44f; // cycling waits this long after a sprint-pose change
     static constexpr float kGrenadeDisplayLength = 2.f; // a shown grenade blocks the grenade switch this long

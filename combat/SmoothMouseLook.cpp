@@ -16,12 +16,16 @@
 namespace {
 // A fresh install reads the settings' own default: the slider only offers 0.2 to 2.5.
 constexpr float kDefaultSensitivity = 1.f;
+constexpr float kMinSensitivity = 0.2f;
+constexpr float kMaxSensitivity = 2.5f;
 // Less than this between the yaw written and the yaw read back is rounding, not a turn by other code.
 constexpr float kTurnedByOthers = 0.01f; // degrees
 } // namespace
 
 void SmoothMouseLook::start() {
-    sensitivityAmt = world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity);
+    // A hand-edited save may hold anything: keep to the slider's range.
+    sensitivityAmt = std::clamp(world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity),
+                                kMinSensitivity, kMaxSensitivity);
     sensitivity = sensitivityAmt;
     world().system<eng::Device>().setCursorVisible(false);
     if (!FPSWalkerComponent) {

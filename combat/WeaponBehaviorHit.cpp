@@ -178,7 +178,7 @@ void WeaponBehavior::markHitPoint(glm::vec3 at) {
 // The saved total always counts; the level's counter only while there is a level flow to hold it.
 void WeaponBehavior::countHeadshot() {
     eng::KeyValueStore& store = world().store();
-    store.setInt(keys::TotalHeadshots, store.getInt(keys::TotalHeadshots, 0) + 1);
+    store.increment(keys::TotalHeadshots);
     if (GameStat* level = GameStat::instance.get()) {
         ++level->TotalNumberOfHeadshots;
     }

@@ -4,7 +4,22 @@
 #include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <limits>
+
 namespace scenes {
+
+namespace {
+// Counters that run as long as the game does stop at the largest int.
+void countUp(int& n) {
+    if (n < std::numeric_limits<int>::max()) {
+        ++n;
+    }
+}
+} // namespace
+
+void FrameCounter::update() {
+    countUp(frames);
+}
 
 void FrameCounter::onApplicationQuit() {
     world().store().setInt(storeKey, frames);
@@ -14,13 +29,12 @@ void PressCounter::update() {
     if (!world().system<eng::Input>().getButtonDown(button)) {
         return;
     }
-    ++presses;
+    countUp(presses);
     world().store().setInt(storeKey, presses);
 }
 
 void ClickCounter::Count() {
-    eng::KeyValueStore& store = world().store();
-    store.setInt(storeKey, store.getInt(storeKey) + 1);
+    world().store().increment(storeKey);
 }
 
 } // namespace scenes

@@ -13,7 +13,7 @@ class FrameCounter : public eng::Component {
     std::string storeKey;
     int frames = 0;
 
-    void update() override { ++frames; }
+    void update() override;
     void onApplicationQuit() override;
 };
 

@@ -13,6 +13,7 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class StateWriter;
 struct Collision;
 
 // A behaviour on an object. The world calls the hooks at fixed moments of its life (see docs/ARCHITECTURE.md).
@@ -60,6 +61,9 @@ public:
     virtual void onCollisionEnter(const Collision& c) { (void)c; }
     virtual void onCollisionStay(const Collision& c) { (void)c; }
     virtual void onCollisionExit(const Collision& c) { (void)c; }
+
+    // Opt-in: what a tester reads of this component in the runner's state file.
+    virtual void writeState(StateWriter& out) const { (void)out; }
 
     // Calls a method of this class's table by its text; an unknown name logs and does nothing.
     bool callMethod(std::string_view method, const Arg& arg = {});

@@ -191,6 +191,12 @@ std::string parseLine(const Tokens& t, InputAction& action) {
     return (parser.*kind->parse)();
 }
 
+// Editors on some systems start a UTF-8 file with a byte-order mark.
+std::string_view skipByteOrderMark(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    return text.substr(0, kBom.size()) == kBom ? text.substr(kBom.size()) : text;
+}
+
 } // namespace
 
 std::string_view toString(InputAction::Kind kind) {
@@ -206,6 +212,7 @@ bool InputScript::parse(std::string_view text, std::string_view source) {
     actions_.clear();
     error_.clear();
     int lineNo = 0;
+    text = skipByteOrderMark(text);
     while (!text.empty()) {
         ++lineNo;
         std::size_t nl = text.find('\n');

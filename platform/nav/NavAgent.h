@@ -18,6 +18,7 @@ namespace eng {
 class NavAgent : public Component {
     ENG_CLASS(NavAgent, Component)
 public:
+    void writeState(StateWriter& out) const override; // in NavAgentState.cpp
     float speed = 3.5f;         // m/s
     float acceleration = 8.f;   // m/s^2
     float angularSpeed = 120.f; // degrees/s

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace eng {
@@ -37,10 +38,10 @@ float KeyValueStore::getFloat(std::string_view key, float def) const {
     return read<float>(key, def);
 }
 
-// SQLite turns NaN into NULL, which would come back as a bad row: keep the last value that can be saved.
+// SQLite turns NaN into NULL and a load refuses infinities: keep the last value that can be saved and read.
 void KeyValueStore::setFloat(std::string_view key, float v) {
-    if (std::isnan(v)) {
-        logWarningF("KeyValueStore: refused NaN for key '{}'; it keeps its previous value", key);
+    if (!std::isfinite(v)) {
+        logWarningF("KeyValueStore: refused {} for key '{}'; it keeps its previous value", v, key);
         return;
     }
     write<float>(key, v);
@@ -58,6 +59,15 @@ bool KeyValueStore::hasKey(std::string_view key) const {
     return entries_.find(key) != entries_.end();
 }
 
+int KeyValueStore::increment(std::string_view key, int def) {
+    int v = getInt(key, def);
+    if (v < std::numeric_limits<int>::max()) {
+        ++v;
+    }
+    setInt(key, v);
+    return v;
+}
+
 bool KeyValueStore::open(std::filesystem::path file) {
     entries_.clear();
     path_ = std::move(file);
@@ -67,15 +77,17 @@ bool KeyValueStore::open(std::filesystem::path file) {
 }
 
 bool KeyValueStore::save() {
+    saveError_.clear();
     if (path_.empty()) {
         return true;
     }
-    ENG_FAIL_IF_V(
-        saveRefused_, false,
-        fmt::format("KeyValueStore: not saving to {}: the unreadable file there was kept; the values "
-                    "stay in memory",
-                    path_.string()));
-    return storefile::write(path_, entries_);
+    if (saveRefused_) {
+        saveError_ = "the unreadable file there was kept";
+    } else if (storefile::write(path_, entries_, saveError_)) {
+        return true;
+    }
+    logErrorF("KeyValueStore: cannot save to {}: {}; the values stay in memory", path_.string(), saveError_);
+    return false;
 }
 
 void KeyValueStore::forEach(const Visitor& visit) const {
@@ -88,6 +100,7 @@ void KeyValueStore::reset() {
     entries_.clear();
     path_.clear();
     saveRefused_ = false;
+    saveError_.clear();
 }
 
 std::string_view kindName(const StoreValue& value) {

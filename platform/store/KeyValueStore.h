@@ -25,6 +25,8 @@ public:
     std::string getString(std::string_view key, std::string_view def = "") const;
     void setString(std::string_view key, std::string_view v);
     bool hasKey(std::string_view key) const;
+    // Adds one to an int key (counting from `def` when it holds no int) and stops at the largest int.
+    int increment(std::string_view key, int def = 0);
 
     // Replaces the values in memory with the file's. A missing file starts empty and is created by the first
     // save; a file that is not a store is moved aside (.corrupt, .corrupt.1, ...) and returns false.
@@ -32,6 +34,8 @@ public:
     // False with a logged reason when the file cannot be written; memory keeps every value either way.
     // A store that was never opened has nowhere to write and returns true.
     bool save();
+    // Why the last save failed; empty when it wrote the file (or had nowhere to write).
+    const std::string& saveError() const { return saveError_; }
     const std::filesystem::path& path() const { return path_; }
 
     // Every entry in key order, for state dumps.
@@ -47,6 +51,7 @@ private:
     StoreEntries entries_;
     std::filesystem::path path_;
     bool saveRefused_ = false; // the file at path_ is unreadable and still there: never write over it
+    std::string saveError_;
 };
 
 std::string_view kindName(const StoreValue& value);

@@ -135,14 +135,15 @@ std::optional<StoreValue> intValue(sqlite3_stmt* stmt, int col) {
     return static_cast<int>(v);
 }
 
-// A hand-edited float row may hold an integer; a double beyond the float range does not fit.
+// A hand-edited float row may hold an integer; a double beyond the float range, or one that is not finite
+// (it would spread through every sum the game makes with it), does not fit.
 std::optional<StoreValue> floatValue(sqlite3_stmt* stmt, int col) {
     int type = sqlite3_column_type(stmt, col);
     if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
         return std::nullopt;
     }
     double v = sqlite3_column_double(stmt, col);
-    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return static_cast<float>(v);
@@ -206,6 +207,21 @@ Db openForRead(const fs::path& file, std::string& why) {
     return db;
 }
 
+// A damaged page can leave every row readable while each later save fails: check the whole file first.
+bool passesQuickCheck(sqlite3* db, std::string& why) {
+    Stmt check = prepare(db, "PRAGMA quick_check(1)");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
+        why = errorOf(db);
+        return false;
+    }
+    std::string_view result = textOf(check.get(), 0);
+    if (result != "ok") {
+        why = fmt::format("damaged: {}", result);
+        return false;
+    }
+    return true;
+}
+
 enum class Read { Ok, Empty, Bad };
 
 Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
@@ -222,6 +238,9 @@ Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
     // A first save killed before its commit rolls back to an empty file: nothing was ever saved.
     if (sqlite3_column_int(count.get(), 0) == 0) {
         return Read::Empty;
+    }
+    if (!passesQuickCheck(db.get(), why)) {
+        return Read::Bad;
     }
     if (!hasPrefsShape(db.get())) {
         why = "no prefs table of the expected shape";
@@ -286,7 +305,7 @@ StoreLoad loadExisting(const fs::path& file, StoreEntries& out) {
     return moveAside(file, why) ? StoreLoad::MovedAside : StoreLoad::Stuck;
 }
 
-bool makeParent(const fs::path& file) {
+bool makeParent(const fs::path& file, std::string& why) {
     fs::path parent = file.parent_path();
     if (parent.empty()) {
         return true;
@@ -294,8 +313,7 @@ bool makeParent(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(parent, ec);
     if (ec) {
-        logErrorF("KeyValueStore: cannot save to {}: cannot create {}: {}", file.string(), parent.string(),
-                  ec.message());
+        why = fmt::format("cannot create {}: {}", parent.string(), ec.message());
         return false;
     }
     return true;
@@ -383,25 +401,24 @@ StoreLoad load(const fs::path& file, StoreEntries& out) {
         logInfoF("KeyValueStore: no store at {}; starting from defaults", file.string());
         return StoreLoad::Fresh;
     }
-    if (ec || fs::is_directory(status)) {
+    // Only a regular file is opened: a FIFO or a device would block or be read as something else.
+    if (ec || !fs::is_regular_file(status)) {
         logErrorF("KeyValueStore: cannot load {}: {}; starting from defaults and not saving over it",
-                  file.string(), ec ? ec.message() : "it is a folder");
+                  file.string(),
+                  ec                         ? ec.message()
+                  : fs::is_directory(status) ? "it is a folder"
+                                             : "it is not a regular file");
         return StoreLoad::Stuck;
     }
     return loadExisting(file, out);
 }
 
-bool write(const fs::path& file, const StoreEntries& entries) {
-    if (!makeParent(file)) {
+bool write(const fs::path& file, const StoreEntries& entries, std::string& why) {
+    if (!makeParent(file, why)) {
         return false;
     }
-    std::string why;
     Db db = openDb(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
-    if (!db || !writeAll(db.get(), entries, why)) {
-        logErrorF("KeyValueStore: cannot save to {}: {}; the values stay in memory", file.string(), why);
-        return false;
-    }
-    return true;
+    return db && writeAll(db.get(), entries, why);
 }
 
 } // namespace eng::storefile

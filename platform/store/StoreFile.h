@@ -29,8 +29,9 @@ inline constexpr const char* kPrefsTable = "prefs(key TEXT PRIMARY KEY, kind TEX
                                            "('int','float','string')), value ANY) STRICT";
 
 StoreLoad load(const std::filesystem::path& file, StoreEntries& out);
-// Replaces every row in one transaction; on failure the file keeps its previous content.
-bool write(const std::filesystem::path& file, const StoreEntries& entries);
+// Replaces every row in one transaction; on failure the file keeps its previous content and `why` says
+// what went wrong.
+bool write(const std::filesystem::path& file, const StoreEntries& entries, std::string& why);
 
 // Test-only: called after each row a save writes, with the count written so far (crash tests kill there).
 extern void (*testOnlyAfterRowWrite)(std::size_t rowsWritten);

@@ -26,7 +26,7 @@ TEST_F(LookTest, SensitivityComesFromTheSavedSettingAndTheCursorIsHidden) {
         std::optional<float> saved;
         float expected;
     };
-    const Case cases[] = {{std::nullopt, 1.f}, {1.5f, 1.5f}, {0.2f, 0.2f}};
+    const Case cases[] = {{std::nullopt, 1.f}, {1.5f, 1.5f}, {0.2f, 0.2f}, {0.f, 0.2f}, {-3.f, 0.2f}, {100.f, 2.5f}};
     for (const Case& c : cases) {
         eng::World w;
         if (c.saved) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,7 +96,9 @@ TEST_F(Runner, RunLengthComesFromSecondsOrFrames) {
         {{"--seconds", "0.5"}, 30},
         {{"--seconds", "0.51"}, 31},
         {{"--frames", "7"}, 7},
+        {{"--frames", "010"}, 10},
         {{"--seconds", "0"}, 0},
+        {{"--seconds", "010.5"}, 630},
     };
     for (const Case& c : cases) {
         RunResult r = runWithState(c.args);
@@ -130,15 +133,43 @@ TEST_F(Runner, SceneOptionStartsInTheNamedScene) {
     EXPECT_EQ(readState()["activeScene"], "Demo");
 }
 
-TEST_F(Runner, ServicesFileMustBeReadableJson) {
+// The rule holds whoever reads the file: every way it can be wrong is one line and exit 2, never an abort.
+TEST_F(Runner, ServicesFileMustBeOneReadableJsonObject) {
     const fs::path good = write("services.json", "{\"ads\": {\"fill\": true}}");
     RunResult r = runWithState({"--services", good.string(), "--frames", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    struct Case {
+        std::string text; // empty: the path is already there
+        std::string name;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"{\"ads\": ", "cut.json", "is not JSON"},
+        {"{\"a\":1e999}", "huge.json", "is not JSON"},
+        {"{\"a\":\"\xff\"}", "bytes.json", "is not JSON"},
+        {" ", "blank.json", "is not JSON"},
+        {"[1, 2]", "array.json", "must hold one JSON object, not array"},
+        {"null", "null.json", "must hold one JSON object, not null"},
+        {"", "fifo.json", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = c.text.empty() ? dir / c.name : write(c.name, c.text);
+        RunResult bad = run({"--services", file.string(), "--store", store.string(), "--frames", "1"});
+        EXPECT_EQ(bad.exitCode, 2) << c.name << ": " << bad.err;
+        EXPECT_EQ(e2e::lines(bad.err).size(), 1u) << c.name << ": " << bad.err;
+        EXPECT_NE(bad.err.find(c.says), std::string::npos) << c.name << ": " << bad.err;
+        for (char ch : bad.err) {
+            EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << c.name << ": raw byte in " << bad.err;
+        }
+    }
 }
 
 TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
     write("bad.json", "{\"ads\": ");
     write("file", "not a folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo.db").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -147,20 +178,34 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         {{"--bogus"}, "--bogus"},
         {{"extra"}, "extra"},
         {{"--frames", "3", "--seconds", "2"}, "excludes"},
-        {{"--frames", "-1"}, "--frames must be 0 or more, got -1"},
-        {{"--seconds", "-2"}, "--seconds must be 0 or more"},
+        {{"--frames", "-1"}, "--frames must be a decimal whole number from 0 to 2147483647, got '-1'"},
+        {{"--frames", "99999999999999999999"}, "--frames must be a decimal whole number"},
+        {{"--frames", "2147483648"}, "--frames must be a decimal whole number"},
+        {{"--frames", "0x10"}, "--frames must be a decimal whole number"},
+        {{"--frames", ""}, "--frames needs a value"},
+        {{"--seconds", "-2"}, "--seconds must be a decimal number from 0 to 35791394, got '-2'"},
+        {{"--seconds", "1e308"}, "--seconds must be a decimal number"},
+        {{"--seconds", "35791395"}, "--seconds must be a decimal number"},
+        {{"--seconds", "inf"}, "--seconds must be a decimal number"},
         {{"--seconds", "soon"}, "--seconds"},
         {{"--seed", "x"}, "--seed"},
+        {{"--seed", "0x10"}, "--seed must be a decimal whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "--seed must be a decimal whole number"},
+        {{"--seed", "-1"}, "--seed must be a decimal whole number"},
+        {{"--store", ""}, "--store needs a value"},
+        {{"--state-out", ""}, "--state-out needs a value"},
         {{"--input", (dir / "missing.txt").string()}, "cannot read input file"},
         {{"--input", dir.string()}, "it is a directory"},
         {{"--services", (dir / "missing.json").string()}, "cannot read services file"},
         {{"--services", (dir / "bad.json").string()}, "is not JSON"},
         {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (the build has: Gameplay, Demo"},
         {{"--store", (dir / "file" / "sub" / "store.db").string()}, "cannot make the store folder"},
+        {{"--store", (dir / "fifo.db").string()}, "is not a regular file"},
+        {{"--store", dir.string()}, "is not a regular file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        if (c.says != "cannot make the store folder") {
+        if (c.args[0] != "--store") {
             args.insert(args.end(), {"--store", store.string()});
         }
         RunResult r = run(args);
@@ -171,6 +216,7 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << what << ": " << r.err;
         EXPECT_EQ(r.out, "") << what;
         EXPECT_FALSE(fs::exists(store)) << what << ": nothing ran";
+        EXPECT_EQ(fs::status(dir / "fifo.db").type(), fs::file_type::fifo) << what;
     }
 }
 
@@ -217,6 +263,88 @@ TEST_F(Runner, RealtimeRunsFramesAtTheirPace) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GE(elapsed, std::chrono::milliseconds(240)) << "15 frames of 1/60 s";
     EXPECT_EQ(readState()["frames"], 15);
+}
+
+// A hand-edited store may hold text that is not UTF-8: the state file still is JSON, the bytes replaced.
+TEST_F(Runner, StoreTextThatIsNotUtf8IsWrittenReplacedInTheState) {
+    ASSERT_EQ(runWithState({"--scene", "Demo", "--frames", "0", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(std::system(("sqlite3 '" + store.string() +
+                           "' \"INSERT INTO prefs VALUES('Music','string',CAST(x'ff41' AS TEXT)),"
+                           "(CAST(x'4bfe' AS TEXT),'int',1)\"")
+                              .c_str()),
+              0);
+    RunResult r = runWithState({"--scene", "Demo", "--frames", "1", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json s = readState();
+    EXPECT_EQ(s["store"]["Music"]["value"], "\xEF\xBF\xBD"
+                                            "A");
+    EXPECT_EQ(s["store"]["K\xEF\xBF\xBD"]["value"], 1);
+}
+
+// A save that fails loses this run's progress: never an exit 0. The state file is still written.
+TEST_F(Runner, AStoreThatCannotBeSavedEndsWithExitThreeAndOneLine) {
+    fs::create_directories(dir / "store.db-journal"); // SQLite cannot make its journal: every save fails
+    RunResult r = runWithState({"--scene", "Demo", "--frames", "2", "--quiet"});
+    EXPECT_EQ(r.exitCode, 3);
+    ASSERT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("quellary: cannot save the store to '" + store.string() + "': ", 0), 0u) << r.err;
+    EXPECT_EQ(readState()["frames"], 2);
+}
+
+// Every page is checked on open: a store with a damaged index, whose rows still read, is moved aside and the
+// run saves a good file in its place.
+TEST_F(Runner, AStoreWithADamagedPageIsMovedAsideAndTheRunSavesAFreshOne) {
+    ASSERT_EQ(runWithState({"--scene", "Demo", "--frames", "3", "--quiet"}).exitCode, 0);
+    std::string bytes = e2e::readText(store);
+    ASSERT_GE(bytes.size(), 3u * 4096u);
+    bytes.replace(2 * 4096, 16, std::string(16, '\xff')); // page 3: the key's index
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << bytes;
+
+    RunResult r = runWithState({"--scene", "Demo", "--frames", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(store.string() + ".corrupt"));
+    EXPECT_EQ(readState()["store"]["demo.frames"], storeInt(5));
+    RunResult again = runWithState({"--scene", "Demo", "--frames", "0", "--quiet"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "") << "the fresh file reads cleanly";
+}
+
+TEST_F(Runner, AScriptMayStartWithAByteOrderMarkAndErrorLinesShowRawBytesEscaped) {
+    const fs::path bom = write("bom.txt", "\xEF\xBB\xBF"
+                                          "at 0 press Fire\n");
+    RunResult ok = runWithState({"--scene", "Demo", "--input", bom.string(), "--frames", "5", "--quiet"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(readState()["store"]["demo.presses"], storeInt(1));
+
+    const fs::path raw = write("raw.txt", "at 0 \x1b[2Jpress\xff Fire\n");
+    RunResult bad = runWithState({"--input", raw.string()});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(
+        bad.err,
+        "quellary: " + raw.string() +
+            ":1: unknown action '\\x1b[2Jpress\\xff' (expected press, hold, axis, click, key or quit)\n");
+}
+
+// Many roads write the state file; the objects and what their components report are there for checks.
+TEST_F(Runner, TheStateListsEveryActiveObjectWithWhatItsComponentsReport) {
+    RunResult r = runWithState({"--frames", "30", "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json s = readState();
+    ASSERT_TRUE(s["objects"].is_array());
+    EXPECT_EQ(s["objects"].size(), s["activeObjects"].get<std::size_t>());
+    const json* player = nullptr;
+    for (const json& o : s["objects"]) {
+        for (const char* key : {"path", "tag", "layer", "position", "components"}) {
+            EXPECT_TRUE(o.contains(key)) << key << " in " << o.dump();
+        }
+        if (o["components"].contains("FPSPlayer")) {
+            player = &o;
+        }
+    }
+    ASSERT_NE(player, nullptr) << "the level has a player body";
+    const json& body = (*player)["components"]["FPSPlayer"];
+    EXPECT_EQ(body["hitPoints"], 100.0);
+    EXPECT_EQ(body["dead"], false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,16 +121,34 @@ TEST(KeyValueStore, ForEachWalksInKeyOrderWithKindAndText) {
     EXPECT_EQ(dump(store), want);
 }
 
-TEST(KeyValueStore, NaNIsRefusedAndTheKeyKeepsItsValue) {
+// A value that is not finite would spread through every sum the game makes with it, and would not load back.
+TEST(KeyValueStore, ANonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float v : bad) {
+        KeyValueStore store;
+        store.setFloat("SensitivitySlider", 1.5f);
+        LogCapture log;
+        store.setFloat("SensitivitySlider", v);
+        store.setFloat("Fresh", v);
+        EXPECT_EQ(store.getFloat("SensitivitySlider"), 1.5f) << v;
+        EXPECT_FALSE(store.hasKey("Fresh")) << v;
+        EXPECT_TRUE(log.containsPart("'SensitivitySlider'")) << v;
+        EXPECT_EQ(log.countLevel(LogLevel::Warning), 2u) << v;
+    }
+}
+
+// Counters stop at the largest int instead of wrapping to a negative count.
+TEST(KeyValueStore, IncrementCountsFromTheDefaultAndStopsAtTheLargestInt) {
     KeyValueStore store;
-    store.setFloat("SensitivitySlider", 1.5f);
-    LogCapture log;
-    store.setFloat("SensitivitySlider", std::nanf(""));
-    store.setFloat("Fresh", std::nanf(""));
-    EXPECT_EQ(store.getFloat("SensitivitySlider"), 1.5f);
-    EXPECT_FALSE(store.hasKey("Fresh"));
-    EXPECT_TRUE(log.containsPart("'SensitivitySlider'"));
-    EXPECT_EQ(log.countLevel(LogLevel::Warning), 2u);
+    EXPECT_EQ(store.increment("Fresh"), 1);
+    EXPECT_EQ(store.increment("FromFive", 5), 6);
+    store.setString("Text", "x");
+    EXPECT_EQ(store.increment("Text"), 1) << "another kind counts from the default";
+    store.setInt("Top", std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(store.increment("Top"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.increment("Top"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.getInt("Top"), std::numeric_limits<int>::max());
 }
 
 TEST(KeyValueStore, ANeverOpenedStoreSavesNowhereAndSaysYes) {

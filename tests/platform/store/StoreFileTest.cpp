@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cstdint>
@@ -75,8 +76,6 @@ TEST_F(StoreFile, EveryKindRoundTripsExactly) {
                             std::numeric_limits<float>::lowest(),
                             std::numeric_limits<float>::min(),
                             std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(),
                             16777217.f};
     const int ints[] = {0, -1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const std::string strings[] = {"",
@@ -277,11 +276,12 @@ const Row kBadRows[] = {
     {"NoValue", "int", "NULL"},    {"Sens", "float", "'fast'"},
     {"Far", "float", "1e300"},     {"Blob", "float", "x'0000'"},
     {"Music", "string", "1"},      {"SFX", "string", "x'536f756e644f6e'"},
+    {"Inf", "float", "9e999"},     {"SensitivitySlider", "float", "-9e999"},
 };
 
 const Row kGoodRows[] = {
-    {"Diamond", "int", "-2147483648"}, {"Key", "int", "2147483647"}, {"Slider", "float", "0.5"},
-    {"Whole", "float", "2"},           {"Inf", "float", "9e999"},    {"Game Type", "string", "'x y'"},
+    {"Diamond", "int", "-2147483648"}, {"Key", "int", "2147483647"},     {"Slider", "float", "0.5"},
+    {"Whole", "float", "2"},           {"Game Type", "string", "'x y'"},
 };
 
 std::string insertRows(const Row* begin, const Row* end) {
@@ -308,7 +308,6 @@ TEST_F(StoreFile, ARowThatDoesNotFitItsKindIsSkippedByName) {
     EXPECT_EQ(store.getInt("Key"), std::numeric_limits<int>::max());
     EXPECT_EQ(store.getFloat("Slider"), 0.5f);
     EXPECT_EQ(store.getFloat("Whole"), 2.f);
-    EXPECT_EQ(store.getFloat("Inf"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(store.getString("Game Type"), "x y");
     EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
 }
@@ -361,16 +360,52 @@ TEST_F(StoreFile, ASaveOverAFileThatIsNotAStoreFailsAndLeavesItAlone) {
     }
 }
 
-TEST_F(StoreFile, AFolderAtThePathIsNeitherMovedNorWritten) {
-    fs::create_directories(file("prefs.db"));
+// Neither is a store file; a FIFO would also block the open for ever.
+TEST_F(StoreFile, AFolderOrAFifoAtThePathIsNeitherOpenedMovedNorWritten) {
+    struct Case {
+        const char* name;
+        bool (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { return fs::create_directories(p); }},
+        {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = file(std::string(c.name) + ".db");
+        ASSERT_TRUE(c.make(p));
+        const fs::file_type type = fs::status(p).type();
+        KeyValueStore store;
+        LogCapture log;
+        EXPECT_FALSE(store.open(p));
+        store.setInt("Coins", 1);
+        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(store.saveError().empty());
+        EXPECT_EQ(log.countLevel(LogLevel::Error), 2u);
+        EXPECT_EQ(fs::status(p).type(), type);
+        EXPECT_FALSE(fs::exists(p.string() + ".corrupt"));
+    }
+}
+
+// The table's rows still read, but its key index is damaged: every later save would fail, so the file is
+// found out on open and moved aside like any corrupt store, and the next save starts a good file.
+TEST_F(StoreFile, ADamagedPageIsFoundOnOpenAndTheFileIsMovedAside) {
+    const fs::path p = file("prefs.db");
+    sql(p, kCreate + ";INSERT INTO prefs VALUES('Coins','int',5),('Level','int',3)");
+    std::string bytes = readBytes(p);
+    const std::size_t pageSize = 4096;
+    const std::size_t indexPage = 3; // the key's index, after the schema page and the table
+    ASSERT_GE(bytes.size(), indexPage * pageSize);
+    bytes.replace((indexPage - 1) * pageSize, 16, std::string(16, '\xff'));
+    writeBytes(p, bytes);
+
     KeyValueStore store;
     LogCapture log;
-    EXPECT_FALSE(store.open(file("prefs.db")));
-    store.setInt("Coins", 1);
-    EXPECT_FALSE(store.save());
-    EXPECT_EQ(log.countLevel(LogLevel::Error), 2u);
-    EXPECT_TRUE(fs::is_directory(file("prefs.db")));
-    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+    EXPECT_FALSE(store.open(p));
+    EXPECT_FALSE(store.hasKey("Coins"));
+    EXPECT_TRUE(log.containsPart("damaged")) << "the quick check's finding is logged";
+    EXPECT_EQ(readBytes(file("prefs.db.corrupt")), bytes);
+    expectSaveRoundTrip(store, p, 7);
 }
 
 } // namespace
