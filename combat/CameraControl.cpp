@@ -120,7 +120,7 @@ void CameraControl::TurnOffGrandViewCamera() {
         show(obj);
     }
     useStartingEnvViewCameraDelay = false;
-    invoke("ShowWeaponCamera", kWeaponCameraDelay);
+    invoke(&CameraControl::ShowWeaponCamera, kWeaponCameraDelay);
 }
 
 void CameraControl::ShowWeaponCamera() {

@@ -7,7 +7,7 @@
 #include "combat/WeaponBehavior.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -68,8 +68,7 @@ void FPSPlayer::updateCrosshair() {
 // ---------------------------------------------------------------- automatic attack
 
 void FPSPlayer::autoAttack() {
-    GameStat* level = GameStat::instance.get();
-    MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
+    MonsterTransformManager* roles = GameStat::roleManager();
     if (!roles || !mainCamTransform) {
         return;
     }

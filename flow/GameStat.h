@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -132,6 +132,8 @@ class GameStat : public eng::Component {
     int CurrentMonsterIndex() const;
     // The LevelManager of the active level root, when there is one.
     LevelManager* activeLevelManager() const;
+    // The role manager of the live level flow manager, when both are there.
+    static MonsterTransformManager* roleManager();
 
     // --- life cycle
     void awake() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "hideseek/RoomWorkNPC_AI.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

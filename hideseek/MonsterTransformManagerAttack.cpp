@@ -103,7 +103,7 @@ void MonsterTransformManager::PlayAttackSound() {
         attackAudioQueued = true;
         return;
     }
-    attackAudioCoroutine = startRoutine(attackSoundRoutine(attackAudioSource, clip), "attackSound");
+    attackAudioCoroutine = startRoutine(&MonsterTransformManager::attackSoundRoutine, attackAudioSource, clip);
 }
 
 eng::Routine MonsterTransformManager::attackSoundRoutine(eng::Ref<eng::AudioSource> source,

@@ -4,7 +4,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -115,7 +115,7 @@ void QuellarySingleton::startPlay() {
 }
 
 void QuellarySingleton::StartGameplayAfterDelay(float delaySeconds) {
-    startRoutine(startAfterDelay(delaySeconds), "StartGameplayAfterDelay");
+    startRoutine(&QuellarySingleton::startAfterDelay, delaySeconds);
 }
 
 eng::Routine QuellarySingleton::startAfterDelay(float delaySeconds) {
@@ -127,7 +127,7 @@ eng::Routine QuellarySingleton::startAfterDelay(float delaySeconds) {
 }
 
 void QuellarySingleton::StartGameplayWhenReady(float minDelay, float maxWait, bool requirePlayer) {
-    startRoutine(startWhenReady(minDelay, maxWait, requirePlayer), "StartGameplayWhenReady");
+    startRoutine(&QuellarySingleton::startWhenReady, minDelay, maxWait, requirePlayer);
 }
 
 eng::Routine QuellarySingleton::startWhenReady(float minDelay, float maxWait, bool requirePlayer) {

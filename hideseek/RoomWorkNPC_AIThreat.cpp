@@ -2,7 +2,7 @@
 // the flee point inside the room and random room points on the navigation mesh.
 #include "hideseek/RoomWorkNPC_AI.h"
 
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
