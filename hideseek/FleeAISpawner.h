@@ -29,6 +29,7 @@ class FleeAISpawner : public eng::Component {
 
     void SpawnForRole(PlayerRole role, eng::GameObject* player);
     void Clear();
+    void writeState(eng::StateWriter& out) const override;
 
 private:
     void takeTaskInteractionPoints();

@@ -28,6 +28,7 @@ class RagdollDeath : public eng::Component {
     bool isDead = false;
 
     void awake() override;
+    void writeState(eng::StateWriter& out) const override;
 
     void Die(glm::vec3 hitDir, float hitForce);
     void FreezeRagdoll();

@@ -24,6 +24,7 @@ class RoomFleeDamageReceiver : public WeaponHitReceiver {
     float ragdollForce = 6.f;
 
     void awake() override;
+    void writeState(eng::StateWriter& out) const override;
 
     // isPlayer, isExplosion, hitBody and bodyForce are taken as the shooter enemies' entry takes them and
     // not used.

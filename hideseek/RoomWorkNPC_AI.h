@@ -114,6 +114,7 @@ class RoomWorkNPC_AI : public eng::Component {
     void start() override;
     void update() override;
     void lateUpdate() override;
+    void writeState(eng::StateWriter& out) const override;
 
     // --- operations
     void Kill();
@@ -124,6 +125,9 @@ class RoomWorkNPC_AI : public eng::Component {
     void OnValidate();
     void FreezeAI();
     void BeginAI();
+
+    // The threat the NPC runs from now, or none.
+    eng::GameObject* GetHighestThreat() const;
 
     // A draw in [0, count) that tries again, up to `draws` draws in all, while it repeats `last`.
     static int PickNoRepeat(eng::Random& random, int count, int last, int draws);
@@ -143,7 +147,6 @@ private:
     bool arrived(float reach) const;
 
     // --- threats and flight
-    eng::GameObject* GetHighestThreat() const;
     eng::GameObject* closestEnabledThreat() const;
     bool playerIgnored() const;
     float sqrDistanceTo(const eng::GameObject& other) const;

@@ -58,6 +58,7 @@ class SimpleSeekerAI : public eng::Component {
     void awake() override;
     void start() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override;
 
     void SetFrozenState(bool frozen);
     void PlayVictory();
