@@ -125,6 +125,10 @@ void SimpleSeekerAI::UpdateTarget() {
         return;
     }
     eng::GameObject* seen = fov->CurrentTarget.get();
+    // A body that died since the last scan is no new target.
+    if (seen && IsDead(seen)) {
+        seen = nullptr;
+    }
     if (seen != _target.get()) {
         setTarget(seen);
         if (seen) {
