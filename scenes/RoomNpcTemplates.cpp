@@ -35,7 +35,7 @@ constexpr std::array<NpcKind, 3> kKinds = {{
 }};
 
 constexpr float kBodyRadius = 0.35f;
-constexpr float kBodyHeight = 1.8f;
+constexpr float kBodyHeight = 2.f; // up to the player's eye, so a level look meets the body
 
 eng::AnimatorControllerPtr npcController() {
     static const eng::AnimatorControllerPtr controller = [] {
