@@ -91,6 +91,12 @@ TEST_F(GameplayNpc, TheMonsterRoleSpawnsFiveAndTheLastDeathWins) {
         EXPECT_EQ(round->GameplayStarted, i < 4) << "death " << i + 1;
     }
     EXPECT_TRUE(GameStat::instance->CelebrationPrefab->activeSelf());
+    // A report with none left changes nothing: the win came once.
+    GameStat::instance->CelebrationPrefab->setActive(false);
+    round->GameplayStarted = true;
+    all[0]->OnDead.raise(all[0]);
+    EXPECT_FALSE(GameStat::instance->CelebrationPrefab->activeSelf());
+    EXPECT_TRUE(round->GameplayStarted);
 }
 
 // The seeker's kills count down as well, but a Human wins nothing by them.

@@ -186,3 +186,21 @@ TEST_F(SeekerTest, StrikesWithoutAnAnimatorAndOnOtherTargets) {
 }
 
 } // namespace
+
+namespace {
+
+// The roamer plans nothing for a seeker that holds still, even when it runs after the brain in the frame.
+TEST_F(SeekerTest, AFrozenSeekerIgnoresItsRoamer) {
+    SimpleSeekerAI& brain = seeker({0.f, 0.f, 0.f});
+    auto& roamer = brain.gameObject().addComponent<SeekerNavMeshRoamer>();
+    roamer.minMoveDistance = 1.f;
+    brain.SetFrozenState(true);
+    const glm::vec3 at = brain.transform().position();
+    world.step(10.0);
+    EXPECT_EQ(brain.transform().position(), at);
+    brain.SetFrozenState(false);
+    world.step(4.0);
+    EXPECT_GT(glm::distance(brain.transform().position(), at), 0.5f) << "released, it roams";
+}
+
+} // namespace
