@@ -102,6 +102,8 @@ eng::BoxCollider& buildRoom(eng::World& w, eng::GameObject& env, const Environme
     eng::BoxCollider& volume =
         triggerBox(w, room, "Room Volume", onFloor(l.roomCenter, l.wallHeight * 0.5f), inner, "Untagged");
     volume.gameObject().setLayer(kIgnoreRaycastLayer);
+    // Only its bounds are read: switched off, it costs the physics no trigger pairs with the NPCs inside.
+    volume.setEnabled(false);
     return volume;
 }
 
