@@ -24,11 +24,14 @@ protected:
         kv.setInt("PREF_ROLE", role);
         ASSERT_TRUE(kv.save());
     }
-    json play(double seconds) {
-        const e2e::RunResult r = e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds",
-                                                 std::to_string(seconds), "--store", store.string(),
-                                                 "--state-out", state.string()},
-                                                dir);
+    json play(double seconds, const std::string& road = {}) {
+        std::vector<std::string> args = {"--scene",         scenes::kGameplayScene, "--seconds",
+                                          std::to_string(seconds), "--store", store.string(),
+                                          "--state-out",     state.string()};
+        if (!road.empty()) {
+            args.insert(args.end(), {"--input", (e2e::sourceRoot() / "scenes" / "roads" / road).string()});
+        }
+        const e2e::RunResult r = e2e::runRunner(args, dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return json::parse(e2e::readText(state));
     }
@@ -55,6 +58,15 @@ TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
     EXPECT_EQ(s["store"]["Level"]["value"], 0);
     EXPECT_EQ(s["log"]["error"], 0);
     EXPECT_EQ(withComponent(s, "RoomWorkNPC_AI").size(), 4u);
+}
+
+// The default road looks around and swings the knife at the spawn, then stays: the seeker strikes there too.
+TEST_F(GameplayNpcRunner, TheDefaultRoadEndsWithTheSeekersStrike) {
+    writeStore(0, 0);
+    const json s = play(60.0, "default.txt");
+    const std::vector<json> bodies = withComponent(s, "FPSPlayer");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["components"]["FPSPlayer"]["dead"], true);
 }
 
 TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
