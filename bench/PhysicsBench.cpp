@@ -5,7 +5,11 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -140,41 +144,62 @@ void BM_PhysicsOverlapEngine(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * kQueries);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations() * kQueries);
 }
 BENCHMARK(BM_PhysicsOverlapEngine)->Unit(benchmark::kMicrosecond);
 
-// Bullet's own overlap: a sphere object tested against the world, keeping the points that truly touch.
-struct TouchList : btCollisionWorld::ContactResultCallback {
+// The same job straight on Bullet: the broadphase's candidates in the sphere's box, then Bullet's own
+// distance test (GJK, with EPA once the centre is deep inside) between the sphere and each candidate's shape.
+struct Candidates : btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*> objects;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() <= 0.f) {
-            objects.push_back(b->getCollisionObject() == probe ? a->getCollisionObject()
-                                                               : b->getCollisionObject());
-        }
-        return 0.f;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
-    const btCollisionObject* probe = nullptr;
+};
+
+struct Gjk {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+
+    bool touches(const btSphereShape& ball, const btTransform& at, const btCollisionObject& o) {
+        const btCollisionShape* shape = o.getCollisionShape();
+        if (!shape->isConvex()) {
+            return false; // the hall holds boxes only
+        }
+        btGjkPairDetector gjk(&ball, static_cast<const btConvexShape*>(shape), &simplex, &depth);
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = at;
+        input.m_transformB = o.getWorldTransform();
+        btPointCollector result;
+        gjk.getClosestPoints(input, result, nullptr);
+        return result.m_hasResult && result.m_distance <= 0.f;
+    }
 };
 
 void BM_PhysicsOverlapBullet(benchmark::State& state) {
     Hall& h = hall();
     btDiscreteDynamicsWorld& bw = h.physics->bulletWorld();
-    btSphereShape ball(3.f);
-    btCollisionObject probe;
-    probe.setCollisionShape(&ball);
+    btBroadphaseInterface& broadphase = *bw.getBroadphase();
+    const float radius = 3.f;
+    const btSphereShape ball(radius);
     std::size_t found = 0;
+    Candidates candidates;
+    Gjk gjk;
     for (auto _ : state) {
         for (const Probe& p : h.probes) {
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bvec(p.origin)));
-            TouchList cb;
-            cb.probe = &probe;
-            bw.contactTest(&probe, cb);
-            found += cb.objects.size();
+            const btTransform at(btQuaternion::getIdentity(), bvec(p.origin));
+            candidates.objects.clear();
+            broadphase.aabbTest(bvec(p.origin - glm::vec3(radius)), bvec(p.origin + glm::vec3(radius)),
+                                candidates);
+            for (const btCollisionObject* o : candidates.objects) {
+                found += gjk.touches(ball, at, *o) ? 1 : 0;
+            }
         }
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * kQueries);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations() * kQueries);
 }
 BENCHMARK(BM_PhysicsOverlapBullet)->Unit(benchmark::kMicrosecond);
 

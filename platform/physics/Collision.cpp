@@ -2,19 +2,33 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace eng {
+
+namespace {
+
+// The body's transform moves the collider when it has one.
+Transform* movingTransform(const Ref<Rigidbody>& body, const Ref<Collider>& collider) {
+    if (body) {
+        return &body->transform();
+    }
+    return collider ? &collider->transform() : nullptr;
+}
+
+} // namespace
 
 GameObject* Collision::gameObject() const {
     return collider ? &collider->gameObject() : nullptr;
 }
 
 Transform* Collision::transform() const {
-    if (rigidbody) {
-        return &rigidbody->transform();
-    }
-    return collider ? &collider->transform() : nullptr;
+    return movingTransform(rigidbody, collider);
+}
+
+Transform* RaycastHit::transform() const {
+    return movingTransform(rigidbody, collider);
 }
 
 } // namespace eng

@@ -25,6 +25,9 @@ class GameObject;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kAllLayers = -1;
+// The layer casts pass through unless asked for it (the level's room volume sits there).
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 // The physics world over Bullet: colliders, rigid bodies, layers, queries and contact events.
 // Reached as world.system<Physics>(). Steps in the world's fixed step; fixed-step hooks run before it.
@@ -43,30 +46,33 @@ public:
     Physics& operator=(const Physics&) = delete;
 
     glm::vec3 gravity{0.f, -9.81f, 0.f};
+    // What a query asked with QueryTriggers::UseGlobal (every query's default) does with trigger colliders.
+    bool queriesHitTriggers = true;
 
-    // --- queries. `mask` is a bit per layer (-1: every layer); triggers are hit unless told to ignore them.
-    // A cast never reports a collider holding its origin (a sphere cast: one its sphere overlaps at the
-    // start); a zero direction, or a length of zero or less, hits nothing. An endless cast stops past the far
-    // side of the world.
+    // --- queries. `mask` is a bit per layer (-1: every layer); casts and checkSphere default to every layer
+    // but kIgnoreRaycastLayer, overlapSphere to every layer. Results are exact on every shape, box edges and
+    // corners too. A cast never reports a collider holding its origin (a sphere cast: one its sphere overlaps
+    // at the start); a zero direction, or a length of zero or less, hits nothing. An endless cast stops past
+    // the far side of the world.
     bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                 int mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity, int mask = kAllLayers,
-                 QueryTriggers triggers = QueryTriggers::Collide);
+                 int mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
+                 int mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider on the ray, nearest first.
     std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                       int mask = kAllLayers,
-                                       QueryTriggers triggers = QueryTriggers::Collide);
+                                       int mask = kDefaultRaycastLayers,
+                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
     bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
-                    int mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    bool linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::Collide);
-    bool linecast(glm::vec3 start, glm::vec3 end, int mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::Collide);
+                    int mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    bool linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int mask = kDefaultRaycastLayers,
+                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+    bool linecast(glm::vec3 start, glm::vec3 end, int mask = kDefaultRaycastLayers,
+                  QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Colliders touching the sphere (holding its centre included), in creation order.
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, int mask = kAllLayers,
-                                         QueryTriggers triggers = QueryTriggers::Collide);
-    bool checkSphere(glm::vec3 center, float radius, int mask = kAllLayers,
-                     QueryTriggers triggers = QueryTriggers::Collide);
+                                         QueryTriggers triggers = QueryTriggers::UseGlobal);
+    bool checkSphere(glm::vec3 center, float radius, int mask = kDefaultRaycastLayers,
+                     QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     // --- collision filtering (contacts and triggers; queries use their mask)
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);

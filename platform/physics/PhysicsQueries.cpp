@@ -17,6 +17,7 @@ struct Found {
     int slot = -1;
     float fraction = 1.f;
     glm::vec3 normal{0.f};
+    glm::vec3 point{0.f}; // sphere casts only
 };
 
 // What every query shares: layer mask, trigger policy, and the colliders the query starts in.
@@ -43,13 +44,18 @@ struct QueryFilter {
         const ColliderEntry& e = impl.colliders[static_cast<std::size_t>(slot)];
         return shape::distance(e.dims, e.pose, origin) <= startRadius;
     }
-    // The collider behind a Bullet result, or -1 when the query must pass it by.
+    bool castable(int slot) const { return colliderWanted(slot) && !startsInside(slot); }
+    // The collider behind a Bullet result, or -1 when the query must pass it by. Boxes are cast in our own
+    // code (Bullet rounds their edges by the margin), so Bullet's results on them are dropped.
     int accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {
         const int slot = impl.colliderAt(o, info ? info->m_triangleIndex : -1);
-        if (slot < 0 || !colliderWanted(slot) || startsInside(slot)) {
+        if (slot < 0 || isBox(slot) || !castable(slot)) {
             return -1;
         }
         return slot;
+    }
+    bool isBox(int slot) const {
+        return impl.colliders[static_cast<std::size_t>(slot)].kind == ColliderShape::Box;
     }
 };
 
@@ -57,54 +63,90 @@ glm::vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
     return bt::vec(inWorld ? n : o->getWorldTransform().getBasis() * n);
 }
 
+// Bullet asks once per object in the cast's path whether to test it. The object's boxes are cast there,
+// exactly, into `report`; the answer is whether Bullet is still to test its round parts.
+template <class Report>
+bool castObject(const QueryFilter& filter, const btCollisionObject* o, const Cast& cast, float radius,
+                Report&& report) {
+    if (!filter.objectWanted(o)) {
+        return false;
+    }
+    bool round = false;
+    for (int slot : filter.impl.collidersOf(o)) {
+        if (!filter.isBox(slot)) {
+            round = round || filter.colliderWanted(slot);
+            continue;
+        }
+        const ColliderEntry& e = filter.impl.colliders[static_cast<std::size_t>(slot)];
+        shape::CastHit h;
+        if (filter.castable(slot) &&
+            shape::castBox(e.dims, e.pose, filter.origin, cast.dir, cast.length, radius, h)) {
+            report(Found{slot, h.distance / cast.length, h.normal, h.point});
+        }
+    }
+    return round;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
+    Cast cast;
     bool all;
-    std::vector<Found> hits; // all: every hit; else the nearest at [0]
+    mutable std::vector<Found> hits; // all: every hit; else the nearest at [0]
+    mutable float nearest = 1.f;
 
-    RayCollector(const QueryFilter& f, bool everyHit) : filter(f), all(everyHit) {
+    RayCollector(const QueryFilter& f, const Cast& c, bool everyHit) : filter(f), cast(c), all(everyHit) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.objectWanted(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return castObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject), cast, 0.f,
+                          [this](const Found& f) { keep(f); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int slot = filter.accept(r.m_collisionObject, r.m_localShapeInfo);
-        if (slot < 0 || (!all && r.m_hitFraction >= m_closestHitFraction)) {
-            return m_closestHitFraction;
+        if (slot >= 0) {
+            keep(Found{slot,
+                       r.m_hitFraction,
+                       worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                       {}});
         }
-        const Found f{slot, r.m_hitFraction,
-                      worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace)};
-        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = all ? 1.f : nearest;
+        return m_closestHitFraction;
+    }
+    void keep(const Found& f) const {
         if (all) {
             hits.push_back(f);
-            return m_closestHitFraction;
+        } else if (f.fraction < nearest) {
+            hits.assign(1, f);
+            nearest = f.fraction;
         }
-        hits.assign(1, f);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
     }
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
-    Found best;
-    glm::vec3 point{0.f};
+    Cast cast;
+    float radius;
+    mutable Found best;
 
-    explicit SweepCollector(const QueryFilter& f) : filter(f) {}
+    SweepCollector(const QueryFilter& f, const Cast& c, float r) : filter(f), cast(c), radius(r) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.objectWanted(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return castObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject), cast, radius,
+                          [this](const Found& f) { keep(f); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int slot = filter.accept(r.m_hitCollisionObject, r.m_localShapeInfo);
-        if (slot < 0 || r.m_hitFraction >= m_closestHitFraction) {
-            return m_closestHitFraction;
+        if (slot >= 0) {
+            keep(Found{slot, r.m_hitFraction,
+                       worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace),
+                       bt::vec(r.m_hitPointLocal)});
         }
-        best = {slot, r.m_hitFraction,
-                worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace)};
-        point = bt::vec(r.m_hitPointLocal);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_closestHitFraction = best.fraction;
+        return m_closestHitFraction;
+    }
+    void keep(const Found& f) const {
+        if (f.fraction < best.fraction) {
+            best = f;
+        }
     }
 };
 
@@ -115,6 +157,11 @@ struct BoxCollector : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+bool hitsTriggers(const Physics& physics, QueryTriggers triggers) {
+    return triggers == QueryTriggers::UseGlobal ? physics.queriesHitTriggers
+                                                : triggers == QueryTriggers::Collide;
+}
 
 } // namespace
 
@@ -159,10 +206,8 @@ void Physics::Impl::fillHit(RaycastHit& hit, int slot, glm::vec3 point, glm::vec
     if (e.body >= 0) {
         const BodyEntry& be = bodies[static_cast<std::size_t>(e.body)];
         hit.rigidbody = be.ref;
-        hit.transform = &be.rb->transform();
     } else {
         hit.rigidbody.reset();
-        hit.transform = &e.collider->transform();
     }
 }
 
@@ -175,7 +220,7 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
     if (!cast) {
         return false;
     }
-    RayCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, 0.f}, false);
+    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, false);
     im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     if (cb.hits.empty()) {
         return false;
@@ -200,7 +245,7 @@ std::vector<RaycastHit> Physics::raycastAll(glm::vec3 origin, glm::vec3 directio
     if (!cast) {
         return out;
     }
-    RayCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, 0.f}, true);
+    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, true);
     im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     // Bullet reports hits in tree order: sort by distance, then creation order for equal distances.
     std::sort(cb.hits.begin(), cb.hits.end(), [&im](const Found& a, const Found& b) {
@@ -234,12 +279,12 @@ bool Physics::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, fl
     const btSphereShape ball(radius);
     const glm::quat none(1.f, 0.f, 0.f, 0.f);
     // Colliders the sphere already overlaps at its start are passed by (Bullet reports them at distance 0).
-    SweepCollector cb({im, mask, triggers == QueryTriggers::Collide, origin, radius});
+    SweepCollector cb({im, mask, hitsTriggers(*this, triggers), origin, radius}, *cast, radius);
     im.dyn.convexSweepTest(&ball, bt::pose(origin, none), bt::pose(cast->end(origin), none), cb);
     if (cb.best.slot < 0) {
         return false;
     }
-    im.fillHit(hit, cb.best.slot, cb.point, cb.best.normal, cb.best.fraction * cast->length);
+    im.fillHit(hit, cb.best.slot, cb.best.point, cb.best.normal, cb.best.fraction * cast->length);
     return true;
 }
 
@@ -268,7 +313,7 @@ std::vector<Collider*> Physics::overlapSphere(glm::vec3 center, float radius, in
     im.sync(false);
     BoxCollector box;
     im.broadphase.aabbTest(bt::vec(center - glm::vec3(radius)), bt::vec(center + glm::vec3(radius)), box);
-    const QueryFilter filter{im, mask, triggers == QueryTriggers::Collide, center, 0.f};
+    const QueryFilter filter{im, mask, hitsTriggers(*this, triggers), center, 0.f};
     std::vector<int> found;
     for (const btCollisionObject* o : box.objects) {
         if (!filter.objectWanted(o)) {

@@ -58,6 +58,18 @@ bool usable(const ShapeDims& d, const ShapePose& p) {
            std::isfinite(p.rotation.w);
 }
 
+// The inner radius of the body's thinnest solid part; 0 (no sweeping) without solid parts.
+float continuousRadius(const std::vector<ColliderEntry>& colliders, const std::vector<int>& parts) {
+    if (parts.empty()) {
+        return 0.f;
+    }
+    float core = kInfinity;
+    for (int slot : parts) {
+        core = std::min(core, shape::innerRadius(colliders[static_cast<std::size_t>(slot)].dims));
+    }
+    return std::max(core, kMinHalfSize);
+}
+
 bool samePose(glm::quat a, glm::quat b) {
     return std::abs(glm::dot(a, b)) > 1.f - 1e-7f;
 }
@@ -366,6 +378,11 @@ void Physics::Impl::rebuildBody(int b) {
         be.inWorld = false;
     }
     be.body->setCollisionShape(shape);
+    // A body that moves more than its thinnest part's inner radius in one step sweeps a ball of that radius
+    // along the step, so grenades and shells stop at thin walls instead of passing them between two steps.
+    const float core = continuousRadius(colliders, be.parts);
+    be.body->setCcdMotionThreshold(core);
+    be.body->setCcdSweptSphereRadius(core);
     be.compound = std::move(compound);
     be.applied = BodySettings{};
     be.applied.mass = -1.f; // force a full settings pass

@@ -146,7 +146,152 @@ bool boxesOverlap(const ShapeDims& a, const ShapePose& pa, const ShapeDims& b, c
     return true;
 }
 
+// Where a ray enters an axis-aligned box of half size h round the origin, and the axis of the face it
+// enters by (-1 when it starts inside, at 0); false when it misses within maxT.
+bool enterBox(glm::vec3 o, glm::vec3 d, glm::vec3 h, float maxT, float& tEnter, int& axis) {
+    float t0 = 0.f;
+    float t1 = maxT;
+    axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.f) {
+            if (std::abs(o[i]) > h[i]) {
+                return false;
+            }
+            continue;
+        }
+        float tn = (-h[i] - o[i]) / d[i];
+        float tf = (h[i] - o[i]) / d[i];
+        if (tn > tf) {
+            std::swap(tn, tf);
+        }
+        if (tn > t0) {
+            t0 = tn;
+            axis = i;
+        }
+        t1 = std::min(t1, tf);
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    tEnter = t0;
+    return true;
+}
+
+// First entry of a ray into a sphere it starts outside of; a negative value when it misses.
+double enterSphere(glm::dvec3 o, glm::dvec3 d, glm::dvec3 c, double r) {
+    const glm::dvec3 oc = o - c;
+    const double b = glm::dot(oc, d);
+    const double h = b * b - (glm::dot(oc, oc) - r * r);
+    return h < 0.0 ? -1.0 : -b - std::sqrt(h);
+}
+
+// First entry of a ray into a capsule (segment a-b, radius r) it starts outside of; a negative value when
+// it misses.
+double enterCapsule(glm::dvec3 o, glm::dvec3 d, glm::dvec3 a, glm::dvec3 b, double r) {
+    double best = -1.0;
+    const auto keep = [&best](double t) {
+        if (t >= 0.0 && (best < 0.0 || t < best)) {
+            best = t;
+        }
+    };
+    const glm::dvec3 ba = b - a;
+    const glm::dvec3 oa = o - a;
+    const double baba = glm::dot(ba, ba);
+    const double bard = glm::dot(ba, d);
+    const double baoa = glm::dot(ba, oa);
+    const double qa = baba - bard * bard;
+    if (qa > 1e-12 * baba) { // the side, unless the ray runs along the axis
+        const double qb = baba * glm::dot(oa, d) - baoa * bard;
+        const double qc = baba * glm::dot(oa, oa) - baoa * baoa - r * r * baba;
+        const double h = qb * qb - qa * qc;
+        if (h >= 0.0) {
+            const double t = (-qb - std::sqrt(h)) / qa;
+            const double y = baoa + t * bard;
+            if (y >= 0.0 && y <= baba) {
+                keep(t);
+            }
+        }
+    }
+    keep(enterSphere(o, d, a, r));
+    keep(enterSphere(o, d, b, r));
+    return best;
+}
+
+// A sphere swept against a box touches it where the ray of its centre enters the box grown by the radius:
+// on a face when the entry point lies over it, else on one of the rounded edges and corners.
+double enterRoundedEdges(glm::vec3 from, glm::vec3 dir, glm::vec3 h, float r) {
+    const glm::dvec3 o(from);
+    const glm::dvec3 d(dir);
+    double best = -1.0;
+    for (int along = 0; along < 3; ++along) {
+        const int u = (along + 1) % 3;
+        const int v = (along + 2) % 3;
+        for (int corner = 0; corner < 4; ++corner) {
+            glm::dvec3 a(0.0);
+            a[u] = corner & 1 ? h[u] : -h[u];
+            a[v] = corner & 2 ? h[v] : -h[v];
+            glm::dvec3 b = a;
+            a[along] = -h[along];
+            b[along] = h[along];
+            const double t = enterCapsule(o, d, a, b, r);
+            if (t >= 0.0 && (best < 0.0 || t < best)) {
+                best = t;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
+
+float innerRadius(const ShapeDims& d) {
+    if (d.shape == ColliderShape::Box) {
+        return std::min(d.halfExtents.x, std::min(d.halfExtents.y, d.halfExtents.z));
+    }
+    return d.radius;
+}
+
+bool castBox(const ShapeDims& box, const ShapePose& pose, glm::vec3 origin, glm::vec3 dir, float length,
+             float radius, CastHit& hit) {
+    const glm::quat inv = glm::inverse(pose.rotation);
+    const glm::vec3 o = inv * (origin - pose.center);
+    const glm::vec3 d = inv * dir;
+    const glm::vec3 h = box.halfExtents;
+    float t = 0.f;
+    int axis = -1;
+    if (!enterBox(o, d, h + glm::vec3(radius), length, t, axis)) {
+        return false;
+    }
+    glm::vec3 c = o + d * t;
+    glm::vec3 normal = -d; // kept only when a radius is too small to tell an edge from its face
+    if (axis >= 0) {
+        normal = glm::vec3(0.f);
+        normal[axis] = d[axis] > 0.f ? -1.f : 1.f;
+    }
+    const glm::vec3 over = glm::abs(c) - h;
+    const int outside = (over.x > 0.f) + (over.y > 0.f) + (over.z > 0.f);
+    if (axis < 0 || (radius > 0.f && outside > 1)) {
+        if (radius <= 0.f) {
+            return false; // a ray from inside: callers pass such boxes by
+        }
+        // Started, or entered the grown box, by an edge or corner: the rounded edges decide. Measured from
+        // the grown box, near the shape, where the arithmetic is precise.
+        const double rest = enterRoundedEdges(c, d, h, radius);
+        if (rest < 0.0 || t + rest > length) {
+            return false;
+        }
+        t += static_cast<float>(rest);
+        c = o + d * t;
+        const glm::vec3 away = c - glm::clamp(c, -h, h);
+        if (glm::dot(away, away) > 0.f) {
+            normal = glm::normalize(away);
+        }
+    }
+    hit.distance = t;
+    hit.point = pose.center + pose.rotation * glm::clamp(c, -h, h);
+    hit.normal = pose.rotation * normal;
+    return true;
+}
 
 bool overlap(const ShapeDims& a, const ShapePose& pa, const ShapeDims& b, const ShapePose& pb) {
     const bool boxA = a.shape == ColliderShape::Box;

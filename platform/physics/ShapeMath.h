@@ -34,6 +34,12 @@ inline bool allFinite(glm::vec3 v) {
 
 namespace shape {
 
+struct CastHit {
+    float distance = 0.f;
+    glm::vec3 point{0.f};  // on the shape
+    glm::vec3 normal{0.f}; // unit, away from the shape
+};
+
 // The point of the shape nearest to p (in the shape's frame); p itself when inside.
 glm::vec3 closestLocal(const ShapeDims& d, glm::vec3 p);
 glm::vec3 closestWorld(const ShapeDims& d, const ShapePose& pose, glm::vec3 p);
@@ -44,6 +50,12 @@ Bounds worldBounds(const ShapeDims& d, const ShapePose& pose);
 // True when the two shapes touch or overlap.
 bool overlap(const ShapeDims& a, const ShapePose& pa, const ShapeDims& b, const ShapePose& pb);
 float volume(const ShapeDims& d);
+// The radius of the largest ball round the shape's centre that fits inside it.
+float innerRadius(const ShapeDims& d);
+// The first touch of a ray (radius 0) or of a swept sphere with a box, within `length` along the unit
+// direction `dir`. The start must lie beyond the sphere's reach of the box (casts pass such boxes by).
+bool castBox(const ShapeDims& box, const ShapePose& pose, glm::vec3 origin, glm::vec3 dir, float length,
+             float radius, CastHit& hit);
 
 } // namespace shape
 } // namespace eng

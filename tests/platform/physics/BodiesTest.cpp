@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -156,6 +157,35 @@ TEST_F(PhysicsTest, KinematicMovesPushDynamicBodies) {
     }
     EXPECT_NEAR(paddle.transform().position().x, 0.f, 1e-5f);
     EXPECT_GT(ball.transform().position().x, 0.9f);
+}
+
+// ---------------------------------------------------------------- continuous collision
+
+// Grenades and shells: small bodies that cover more than a thin wall's thickness in one step.
+TEST_F(PhysicsTest, SmallFastBodiesStopAtAThinWall) {
+    box("Wall", {0.f, 0.f, 5.f}, {20.f, 4.f, 0.2f});
+    struct Case {
+        eng::Collider* mover;
+        float speed; // towards the wall
+    };
+    const Case cases[] = {
+        {&sphere("Grenade", {-4.f, 0.f, 0.f}, 0.05f), 60.f},
+        {&sphere("Pellet", {0.f, 0.f, 0.f}, 0.01f), 200.f},
+        {&box("Shell", {4.f, 0.f, 0.f}, {0.02f, 0.02f, 0.05f}), 40.f},
+    };
+    for (const Case& c : cases) {
+        body(*c.mover, false).setVelocity({0.f, 0.f, c.speed});
+        probe(*c.mover);
+    }
+    steps(30);
+    for (const Case& c : cases) {
+        const std::string name = c.mover->name();
+        SCOPED_TRACE(name);
+        EXPECT_LT(c.mover->transform().position().z, 4.9f) << "passed the wall";
+        EXPECT_TRUE(std::any_of(contacts.begin(), contacts.end(), [&name](const std::string& line) {
+            return line.starts_with(name + " collision.enter Wall");
+        }));
+    }
 }
 
 // ---------------------------------------------------------------- sleep

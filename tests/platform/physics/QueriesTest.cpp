@@ -54,7 +54,7 @@ TEST_F(PhysicsInsidePlayer, RayFromInsideTheCapsuleHitsWhatIsAhead) {
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
     EXPECT_FALSE(hit.rigidbody);
-    EXPECT_EQ(hit.transform, &hit.collider->transform());
+    EXPECT_EQ(hit.transform(), &hit.collider->transform());
 }
 
 TEST_F(PhysicsInsidePlayer, EveryCastFormPassesTheColliderHoldingItsOrigin) {
@@ -130,6 +130,46 @@ TEST_F(PhysicsCorridor, TriggersAreHitByDefaultAndSkippedOnRequest) {
     EXPECT_FALSE(physics.linecast({0.f, 0.f, 0.f}, {0.f, 0.f, 2.f}, -1, QueryTriggers::Ignore));
 }
 
+TEST_F(PhysicsCorridor, DefaultTriggerPolicyFollowsTheWorldSetting) {
+    EXPECT_TRUE(physics.queriesHitTriggers);
+    physics.queriesHitTriggers = false;
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, -2.f}, kForward, 100.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Near");
+    ASSERT_TRUE(physics.sphereCast({0.f, 0.f, -2.f}, 0.1f, kForward, 100.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Near");
+    EXPECT_THAT(namesOf(physics.raycastAll({0.f, 0.f, -2.f}, kForward)), ElementsAre("Near", "Far"));
+    EXPECT_FALSE(physics.linecast({0.f, 0.f, 0.f}, {0.f, 0.f, 2.f}));
+    EXPECT_TRUE(physics.overlapSphere({0.f, 0.f, 1.f}, 0.6f).empty());
+    EXPECT_FALSE(physics.checkSphere({0.f, 0.f, 1.f}, 0.6f));
+    // Asked for by name, a policy overrides the setting.
+    EXPECT_THAT(namesOf(physics.overlapSphere({0.f, 0.f, 1.f}, 0.6f, -1, QueryTriggers::Collide)),
+                ElementsAre("Zone"));
+    physics.queriesHitTriggers = true;
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, -2.f}, kForward, 100.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Zone");
+}
+
+// The level's room volume: a trigger round the player on the layer rays pass, inside walls.
+TEST_F(PhysicsTest, DefaultMaskPassesTheIgnoreRaycastLayer) {
+    box("Room Volume", {0.f, 0.f, 0.f}, {10.f, 4.f, 10.f}, eng::kIgnoreRaycastLayer).setTrigger(true);
+    box("Wall", {0.f, 0.f, 6.f}, {10.f, 4.f, 1.f});
+    const glm::vec3 outside{0.f, 0.f, -8.f};
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast(outside, kForward, 100.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    ASSERT_TRUE(physics.sphereCast(outside, 0.2f, kForward, 100.f, hit));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    ASSERT_TRUE(physics.linecast(outside, {0.f, 0.f, 20.f}, hit));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    EXPECT_THAT(namesOf(physics.raycastAll(outside, kForward)), ElementsAre("Wall"));
+    EXPECT_FALSE(physics.checkSphere({0.f, 0.f, 0.f}, 0.5f));
+    // Every layer: by asking for it, and overlapSphere's own default.
+    ASSERT_TRUE(physics.raycast(outside, kForward, 100.f, hit, eng::kAllLayers));
+    EXPECT_EQ(hit.collider->name(), "Room Volume");
+    EXPECT_THAT(namesOf(physics.overlapSphere({0.f, 0.f, 0.f}, 0.5f)), ElementsAre("Room Volume"));
+}
+
 TEST_F(PhysicsCorridor, ZeroDirectionAndEmptyLengthsHitNothing) {
     RaycastHit hit;
     EXPECT_FALSE(physics.raycast({0.f, 0.f, 3.f}, glm::vec3(0.f), 100.f, hit));
@@ -185,6 +225,20 @@ TEST_F(PhysicsTest, OverlapListsCollidersInCreationOrder) {
 }
 
 // ---------------------------------------------------------------- queries see objects where they are now
+
+// Weapons keep their last hit: once its objects are gone it names nothing.
+TEST_F(PhysicsTest, AKeptHitReadsEmptyOnceWhatItNamesIsGone) {
+    auto& crate = box("Crate", {0.f, 0.f, 5.f});
+    auto& rb = body(crate, false);
+    RaycastHit kept;
+    ASSERT_TRUE(physics.raycast({0.f, 0.f, 0.f}, kForward, 10.f, kept));
+    EXPECT_EQ(kept.transform(), &rb.transform());
+    world.destroy(crate.gameObject());
+    steps(1);
+    EXPECT_FALSE(kept.collider);
+    EXPECT_FALSE(kept.rigidbody);
+    EXPECT_EQ(kept.transform(), nullptr);
+}
 
 TEST_F(PhysicsTest, MovedAndTeleportedObjectsAreFoundWhereTheyAre) {
     auto& wall = box("Wall", {0.f, 0.f, 5.f});
@@ -263,7 +317,7 @@ TEST_F(PhysicsTest, PartsOfOneBodyAreReportedOneByOne) {
     auto& root = object("Crate", {0.f, 0.f, 0.f});
     auto& rb = root.addComponent<eng::Rigidbody>();
     rb.isKinematic = true;
-    auto& front = object("Front", {0.f, 0.f, 4.f}, 2, &root);
+    auto& front = object("Front", {0.f, 0.f, 4.f}, 3, &root);
     front.addComponent<eng::BoxCollider>();
     object("Back", {0.f, 0.f, 8.f}, 6, &root).addComponent<eng::BoxCollider>();
 
@@ -272,7 +326,7 @@ TEST_F(PhysicsTest, PartsOfOneBodyAreReportedOneByOne) {
     EXPECT_EQ(hit.collider->name(), "Front");
     ASSERT_TRUE(hit.rigidbody);
     EXPECT_EQ(hit.rigidbody.get(), &rb);
-    EXPECT_EQ(hit.transform, &root.transform());
+    EXPECT_EQ(hit.transform(), &root.transform());
     ASSERT_TRUE(physics.raycast({0.f, 0.f, 0.f}, kForward, 20.f, hit, 1 << 6));
     EXPECT_EQ(hit.collider->name(), "Back");
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
