@@ -66,7 +66,8 @@ void FleeAISpawner::spawnOne(int i, eng::GameObject* player, eng::GameObject* hu
     _lastPrefabIndex = pick;
     const eng::Template& tmpl = fleePrefabs[static_cast<std::size_t>(pick)];
     if (!tmpl) {
-        eng::logWarningF("FleeAISpawner on '{}': NPC template {} is missing; NPC {} skipped", name(), pick, i);
+        eng::logWarningF("FleeAISpawner on '{}': NPC template {} is missing; NPC {} skipped", name(), pick,
+                         i);
         return;
     }
     eng::GameObject& npc = world().instantiate(tmpl, at, turn);

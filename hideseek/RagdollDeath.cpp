@@ -45,7 +45,8 @@ void RagdollDeath::awake() {
         ragdollBodies = refsOf(gameObject().getComponentsInChildren<eng::Rigidbody>(eng::Include::Inactive));
     }
     if (ragdollColliders.empty()) {
-        ragdollColliders = refsOf(gameObject().getComponentsInChildren<eng::Collider>(eng::Include::Inactive));
+        ragdollColliders =
+            refsOf(gameObject().getComponentsInChildren<eng::Collider>(eng::Include::Inactive));
     }
     SetRagdoll(false);
 }

@@ -14,8 +14,8 @@ void RoomFleeDamageReceiver::awake() {
 }
 
 void RoomFleeDamageReceiver::takeWeaponHit(const WeaponHit& hit) {
-    ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker, hit.isPlayer, hit.isExplosion, nullptr,
-                0.f);
+    ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker, hit.isPlayer, hit.isExplosion,
+                nullptr, 0.f);
 }
 
 void RoomFleeDamageReceiver::ApplyDamage(float dmg, glm::vec3 attackDir, glm::vec3 attackerPos,

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr float kWarpReach = 2.f;        // a mesh point this near is where the NPC stands when created
-constexpr float kBeginStopping = 0.2f;   // stopping distance for walking and random points
-constexpr float kArrivalSlack = 0.1f;    // over the agent's stopping distance
-constexpr int kWorkPointDraws = 10;      // draws in all while the pick repeats the last work point
+constexpr float kWarpReach = 2.f;      // a mesh point this near is where the NPC stands when created
+constexpr float kBeginStopping = 0.2f; // stopping distance for walking and random points
+constexpr float kArrivalSlack = 0.1f;  // over the agent's stopping distance
+constexpr int kWorkPointDraws = 10;    // draws in all while the pick repeats the last work point
 constexpr glm::vec4 kIndicatorRed{1.f, 0.f, 0.f, 1.f};
 
 } // namespace

@@ -111,7 +111,8 @@ bool RoomWorkNPC_AI::TryGetRandomPointInVolume(glm::vec3& out) {
     const eng::Bounds room = roomVolume->bounds();
     const glm::vec3 centre = room.center();
     // Each face moves in by half the margin; a margin wider than the room leaves its centre line.
-    const glm::vec3 extents = glm::max(room.extents() - glm::vec3(minDistanceFromWalls * 0.5f), glm::vec3(0.f));
+    const glm::vec3 extents =
+        glm::max(room.extents() - glm::vec3(minDistanceFromWalls * 0.5f), glm::vec3(0.f));
     eng::Random& random = world().random();
     eng::NavMesh& mesh = world().system<eng::NavMesh>();
     for (int attempt = 0; attempt < navmeshSampleAttempts; ++attempt) {

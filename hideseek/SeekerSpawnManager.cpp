@@ -23,7 +23,8 @@ std::size_t SeekerSpawnManager::EntryIndexForLevel(int levelIndex) {
     return static_cast<std::size_t>(std::clamp(chapter, 0.0, std::max(last, 0.0)));
 }
 
-eng::GameObject* SeekerSpawnManager::SpawnSeekerForLevel(int levelIndex, eng::GameObject* fallbackSpawnPoint) {
+eng::GameObject* SeekerSpawnManager::SpawnSeekerForLevel(int levelIndex,
+                                                         eng::GameObject* fallbackSpawnPoint) {
     const GameStat* level = GameStat::instance.get();
     if (!level) {
         return nullptr;
@@ -72,7 +73,8 @@ eng::GameObject* SeekerSpawnManager::spawnPointFor(eng::GameObject* fallback) co
 void SeekerSpawnManager::moveToSpawn(eng::GameObject& seeker, eng::GameObject* point) {
     eng::NavAgent* agent = seeker.getComponent<eng::NavAgent>();
     if (point) {
-        seeker.transform().setPositionAndRotation(point->transform().position(), point->transform().rotation());
+        seeker.transform().setPositionAndRotation(point->transform().position(),
+                                                  point->transform().rotation());
     }
     if (agent) {
         agent->resetPath();

@@ -34,7 +34,8 @@ bool SimpleSeekerAI::IsDead(const eng::GameObject* target) {
     if (!target) {
         return true;
     }
-    if (const RagdollDeath* ragdoll = target->getComponentInParent<RagdollDeath>(); ragdoll && ragdoll->isDead) {
+    if (const RagdollDeath* ragdoll = target->getComponentInParent<RagdollDeath>();
+        ragdoll && ragdoll->isDead) {
         return true;
     }
     const RoomWorkNPC_AI* npc = target->getComponentInParent<RoomWorkNPC_AI>();
@@ -148,7 +149,8 @@ void SimpleSeekerAI::setTarget(eng::GameObject* target) {
 
 // The same test as IsDead, on the parts found when the target was taken.
 void SimpleSeekerAI::dropDeadTarget() {
-    const bool dead = !_target || (targetRagdoll_ && targetRagdoll_->isDead) || (targetNpc_ && targetNpc_->isDead);
+    const bool dead =
+        !_target || (targetRagdoll_ && targetRagdoll_->isDead) || (targetNpc_ && targetNpc_->isDead);
     if (dead && _target) {
         setTarget(nullptr);
     }

@@ -67,7 +67,8 @@ std::vector<eng::AudioClip> clips(const std::string& name, int count, float leng
 }
 
 // A ragdoll part: kinematic while alive, a hit collider on the NPC layer all along.
-template <class Shape> Shape& part(eng::World& w, eng::GameObject& parent, const std::string& name, glm::vec3 at) {
+template <class Shape>
+Shape& part(eng::World& w, eng::GameObject& parent, const std::string& name, glm::vec3 at) {
     eng::GameObject& obj = place(w, &parent, name, at);
     obj.setLayer(kNpcBodyLayer);
     auto& body = obj.addComponent<eng::Rigidbody>();

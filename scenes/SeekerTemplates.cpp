@@ -99,7 +99,8 @@ eng::GameObject& placeSeeker(eng::World& w, glm::vec3 at) {
 void setUpSeekerSpawnManager(SeekerSpawnManager& manager, eng::GameObject* spawnPoint) {
     manager.monsterSeekerSpawnPoint = spawnPoint;
     for (int chapter = 0; chapter < kSeekerChapters; ++chapter) {
-        manager.seekerPrefabs.push_back({kSeekers[static_cast<std::size_t>(chapter)].name, seekerTemplate(chapter)});
+        manager.seekerPrefabs.push_back(
+            {kSeekers[static_cast<std::size_t>(chapter)].name, seekerTemplate(chapter)});
     }
 }
 

@@ -25,9 +25,9 @@ protected:
         ASSERT_TRUE(kv.save());
     }
     json play(double seconds, const std::string& road = {}) {
-        std::vector<std::string> args = {"--scene",         scenes::kGameplayScene, "--seconds",
-                                          std::to_string(seconds), "--store", store.string(),
-                                          "--state-out",     state.string()};
+        std::vector<std::string> args = {
+            "--scene", scenes::kGameplayScene, "--seconds",   std::to_string(seconds),
+            "--store", store.string(),         "--state-out", state.string()};
         if (!road.empty()) {
             args.insert(args.end(), {"--input", (e2e::sourceRoot() / "scenes" / "roads" / road).string()});
         }

@@ -66,7 +66,9 @@ protected:
         ai.agent->setStopped(true);
         return ai;
     }
-    float healthOf(const RoomWorkNPC_AI& ai) const { return ai.getComponent<RoomFleeDamageReceiver>()->health; }
+    float healthOf(const RoomWorkNPC_AI& ai) const {
+        return ai.getComponent<RoomFleeDamageReceiver>()->health;
+    }
 
     QuellarySingleton* round = nullptr;
     FleeAISpawner* spawner = nullptr;
@@ -165,8 +167,11 @@ TEST_F(GameplayNpc, TheSpawnManagerPicksTheSeekerByChapter) {
         int chapterSize;
         int level;
         const char* seeker;
-    } table[] = {{5, 7, "Clown Seeker"}, {5, -3, "Butcher Seeker"}, {5, 40, "Yeti Seeker"},
-                 {0, 1, "Clown Seeker"}, {0, 9, "Yeti Seeker"}};
+    } table[] = {{5, 7, "Clown Seeker"},
+                 {5, -3, "Butcher Seeker"},
+                 {5, 40, "Yeti Seeker"},
+                 {0, 1, "Clown Seeker"},
+                 {0, 9, "Yeti Seeker"}};
     for (const auto& row : table) {
         m.chapterSize = row.chapterSize;
         const eng::GameObject* s = m.SpawnSeekerForLevel(row.level, nullptr);
@@ -180,10 +185,12 @@ TEST_F(GameplayNpc, TheSpawnManagerPicksTheSeekerByChapter) {
     first->transform().setPosition(first->transform().position() + glm::vec3(3.f, 0.f, 0.f));
     eng::GameObject* again = m.SpawnSeekerForLevel(6, nullptr);
     EXPECT_EQ(again, first);
-    EXPECT_NEAR(glm::distance(again->transform().position(), m.monsterSeekerSpawnPoint->transform().position()),
-                0.f, 0.01f);
+    EXPECT_NEAR(
+        glm::distance(again->transform().position(), m.monsterSeekerSpawnPoint->transform().position()), 0.f,
+        0.01f);
     world.frame();
-    EXPECT_EQ(world.findObjectsOfType<SimpleSeekerAI>().size(), 2u) << "the environment's and the spawned one";
+    EXPECT_EQ(world.findObjectsOfType<SimpleSeekerAI>().size(), 2u)
+        << "the environment's and the spawned one";
 
     world.store().setInt("PREF_ROLE", kMonster);
     EXPECT_EQ(m.SpawnSeekerForLevel(0, nullptr), nullptr);

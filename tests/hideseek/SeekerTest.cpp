@@ -77,12 +77,9 @@ TEST_F(SeekerTest, TheConeHoldsWhatIsWithinHalfItsAngle) {
         bool seen;
     };
     const Case cases[] = {
-        {"on the axis", {0.f, 1.f, 5.f}, true},
-        {"at the half-angle", {3.f, 1.f, 3.f}, true},
-        {"just outside it", {3.1f, 1.f, 3.f}, false},
-        {"at the eyes", {0.f, 1.f, 0.f}, true},
-        {"behind", {0.f, 1.f, -2.f}, false},
-        {"beyond the radius", {0.f, 1.f, 8.5f}, false},
+        {"on the axis", {0.f, 1.f, 5.f}, true},       {"at the half-angle", {3.f, 1.f, 3.f}, true},
+        {"just outside it", {3.1f, 1.f, 3.f}, false}, {"at the eyes", {0.f, 1.f, 0.f}, true},
+        {"behind", {0.f, 1.f, -2.f}, false},          {"beyond the radius", {0.f, 1.f, 8.5f}, false},
     };
     SimpleFieldOfView& fov = eyes();
     for (const Case& c : cases) {
