@@ -3,10 +3,16 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -19,22 +25,36 @@ namespace {
 
 constexpr float kHalf = 30.f; // a 60 x 60 m floor
 constexpr int kPoints = 512;
-constexpr int kAgents = 200;
+constexpr float kFrame = 1.f / 60.f;
+
+struct ArenaBox {
+    glm::vec3 at, size;
+    eng::NavArea area;
+};
 
 // A floor with a grid of 2 x 2 m pillars, so paths turn corners.
-void arena(eng::World& w) {
-    auto addBox = [&](const char* name, glm::vec3 at, glm::vec3 size, eng::NavArea area) {
-        eng::GameObject& o = w.createObject(name);
-        o.transform().setPosition(at);
-        auto& c = o.addComponent<eng::BoxCollider>();
-        c.size = size;
-        c.navArea = area;
-    };
-    addBox("Floor", {0.f, -0.5f, 0.f}, {2 * kHalf, 1.f, 2 * kHalf}, eng::NavArea::Walkable);
+std::vector<ArenaBox> arenaBoxes() {
+    std::vector<ArenaBox> out{{{0.f, -0.5f, 0.f}, {2 * kHalf, 1.f, 2 * kHalf}, eng::NavArea::Walkable}};
     for (int i = -3; i <= 3; ++i) {
         for (int k = -3; k <= 3; ++k) {
-            addBox("Pillar", {8.f * float(i), 1.f, 8.f * float(k)}, {2.f, 2.f, 2.f}, eng::NavArea::Obstacle);
+            out.push_back({{8.f * float(i), 1.f, 8.f * float(k)}, {2.f, 2.f, 2.f}, eng::NavArea::Obstacle});
         }
+    }
+    return out;
+}
+
+eng::BoxCollider& addBox(eng::World& w, const char* name, const ArenaBox& b) {
+    eng::GameObject& o = w.createObject(name);
+    o.transform().setPosition(b.at);
+    auto& c = o.addComponent<eng::BoxCollider>();
+    c.size = b.size;
+    c.navArea = b.area;
+    return c;
+}
+
+void arena(eng::World& w) {
+    for (const ArenaBox& b : arenaBoxes()) {
+        addBox(w, b.area == eng::NavArea::Walkable ? "Floor" : "Pillar", b);
     }
 }
 
@@ -147,22 +167,28 @@ BENCHMARK(BM_NavPath_Detour);
 
 // ---------------------------------------------------------------- agents
 
-// One whole frame with 200 agents walking; an agent that arrives is sent on at once (that planning counts).
-void BM_NavAgents200Frame(benchmark::State& state) {
+// One whole frame with N walking agents that keep apart; an agent that arrives is sent on at once (that
+// planning counts). With bodies, each agent drives a kinematic rigid body with a capsule.
+void agentsFrame(benchmark::State& state, bool bodies) {
     Fixture f;
+    const int count = int(state.range(0));
     std::vector<eng::NavAgent*> agents;
-    for (int i = 0; i < kAgents; ++i) {
+    for (int i = 0; i < count; ++i) {
         eng::GameObject& o = f.world->createObject("Walker");
-        o.transform().setPosition(f.from[std::size_t(i)]);
+        o.transform().setPosition(f.from[std::size_t(i) % kPoints]);
+        if (bodies) {
+            o.addComponent<eng::Rigidbody>();
+            o.addComponent<eng::CapsuleCollider>().center = {0.f, 1.f, 0.f};
+        }
         auto& a = o.addComponent<eng::NavAgent>();
-        a.setDestination(f.to[std::size_t(i)]);
+        a.setDestination(f.to[std::size_t(i) % kPoints]);
         agents.push_back(&a);
     }
     std::size_t turn = 0, moving = 0;
     for (auto _ : state) {
         f.world->frame();
         for (eng::NavAgent* a : agents) {
-            if (a->remainingDistance() < 0.5f) {
+            if (a->restsAtEnd() || !a->hasPath()) {
                 a->setDestination(f.to[turn++ % kPoints]);
             }
             moving += a->velocity() != glm::vec3(0.f) ? 1 : 0;
@@ -171,6 +197,107 @@ void BM_NavAgents200Frame(benchmark::State& state) {
     state.counters["moving"] = double(moving) / double(state.iterations());
     state.counters["replans"] = double(turn) / double(state.iterations());
 }
-BENCHMARK(BM_NavAgents200Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_NavAgentsFrame(benchmark::State& state) {
+    agentsFrame(state, false);
+}
+BENCHMARK(BM_NavAgentsFrame)->Arg(10)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BM_NavAgentsWithBodiesFrame(benchmark::State& state) {
+    agentsFrame(state, true);
+}
+BENCHMARK(BM_NavAgentsWithBodiesFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The same crowd straight on dtCrowd: agents follow their own corridors (move targets, paths planned by the
+// crowd's queue) with the same avoidance settings; no engine frame around it.
+void BM_NavCrowdFrame_Detour(benchmark::State& state) {
+    Fixture f;
+    const int count = int(state.range(0));
+    dtCrowd* crowd = dtAllocCrowd();
+    // dtCrowd takes the mesh as non-const; it only reads it.
+    crowd->init(count, 0.5f, const_cast<dtNavMesh*>(f.nav->detourMesh()));
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    const dtNavMeshQuery& q = *f.nav->detourQuery();
+    const float ext[3] = {2.5f, 4.f, 2.5f};
+    auto target = [&](int idx, glm::vec3 p) {
+        dtPolyRef ref = 0;
+        float pt[3];
+        q.findNearestPoly(&p.x, ext, crowd->getFilter(0), &ref, pt);
+        crowd->requestMoveTarget(idx, ref, pt);
+    };
+    for (int i = 0; i < count; ++i) {
+        dtCrowdAgentParams params{};
+        params.radius = 0.5f;
+        params.height = 2.f;
+        params.maxAcceleration = 8.f;
+        params.maxSpeed = 3.5f;
+        params.collisionQueryRange = 2.f; // four radii, as the agents use
+        params.pathOptimizationRange = 15.f;
+        params.updateFlags = DT_CROWD_OBSTACLE_AVOIDANCE;
+        const glm::vec3 p = f.from[std::size_t(i) % kPoints];
+        const int idx = crowd->addAgent(&p.x, &params);
+        target(idx, f.to[std::size_t(i) % kPoints]);
+    }
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        crowd->update(kFrame, nullptr);
+        for (int i = 0; i < count; ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(i);
+            const float* end = &ag->corridor.getTarget()[0];
+            if (glm::distance(glm::vec3(ag->npos[0], 0.f, ag->npos[2]), glm::vec3(end[0], 0.f, end[2])) <
+                0.5f) {
+                target(i, f.to[turn++ % kPoints]);
+            }
+        }
+    }
+    state.counters["replans"] = double(turn) / double(state.iterations());
+    dtFreeCrowd(crowd);
+}
+BENCHMARK(BM_NavCrowdFrame_Detour)->Arg(10)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- obstacles that change
+
+// A door in the arena hidden and shown again, each change followed by a path: the path request builds the
+// mesh again.
+void BM_NavDoorPath_Ours(benchmark::State& state) {
+    Fixture f;
+    eng::BoxCollider& door =
+        addBox(*f.world, "Door", {{4.f, 1.f, 0.f}, {1.f, 2.f, 6.f}, eng::NavArea::Obstacle});
+    f.nav->hasMesh();
+    eng::NavPath path;
+    bool open = false;
+    for (auto _ : state) {
+        open = !open;
+        door.gameObject().setActive(!open);
+        f.nav->calculatePath({-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, path);
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_NavDoorPath_Ours)->Unit(benchmark::kMicrosecond);
+
+// The same mesh built straight through Recast and Detour from the same boxes, with the query started.
+void BM_NavDoorPath_RecastDetour(benchmark::State& state) {
+    eng::Log::get().setStderr(false);
+    std::vector<ArenaBox> boxes = arenaBoxes();
+    boxes.push_back({{4.f, 1.f, 0.f}, {1.f, 2.f, 6.f}, eng::NavArea::Obstacle});
+    eng::NavGeometry geometry;
+    for (const ArenaBox& b : boxes) {
+        const auto kind = b.area == eng::NavArea::Walkable ? eng::NavGeometry::Kind::Walkable
+                                                           : eng::NavGeometry::Kind::Obstacle;
+        geometry.addBox(glm::translate(glm::mat4(1.f), b.at), glm::vec3(0.f), b.size, kind);
+    }
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    for (auto _ : state) {
+        eng::DetourMeshPtr mesh = eng::NavMeshBuilder::build(geometry, eng::NavAgentShape{});
+        query->init(mesh.get(), 4096);
+        benchmark::DoNotOptimize(mesh);
+    }
+    dtFreeNavMeshQuery(query);
+}
+BENCHMARK(BM_NavDoorPath_RecastDetour)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +32,49 @@ void NavAgent::onEnable() {
     resetPath();
     needsPlace_ = true;
     offMeshWarned_ = false;
+    bodyLooked_ = false;
+    takeBody();
     world().system<NavMesh>().addAgent(*this);
 }
 
 void NavAgent::onDisable() {
     if (NavMesh* mesh = world().findSystem<NavMesh>()) {
+        mesh->leaveCrowd(crowd_);
         mesh->removeAgent(*this);
     }
+    releaseBody();
     resetPath();
     at_ = {};
     needsPlace_ = true;
+}
+
+// ---------------------------------------------------------------- the object's rigid body
+
+// A dynamic body would fall between the agent's moves, building up speed it throws out on release.
+void NavAgent::takeBody() {
+    if (body_) {
+        return;
+    }
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    if (!rb) {
+        return;
+    }
+    body_ = Ref<Rigidbody>(rb);
+    bodyWasKinematic_ = rb->isKinematic;
+    rb->setVelocity(glm::vec3(0.f));
+    rb->setAngularVelocity(glm::vec3(0.f));
+    rb->isKinematic = true;
+}
+
+void NavAgent::releaseBody() {
+    Rigidbody* rb = body_.get();
+    body_ = Ref<Rigidbody>();
+    if (!rb) {
+        return;
+    }
+    rb->isKinematic = bodyWasKinematic_;
+    rb->setVelocity(glm::vec3(0.f));
+    rb->setAngularVelocity(glm::vec3(0.f));
 }
 
 // ---------------------------------------------------------------- placement
@@ -145,6 +179,7 @@ bool NavAgent::plan(NavMesh& mesh, glm::vec3 target) {
 void NavAgent::adoptPath(glm::vec3 target) {
     std::swap(corners_, planned_.corners);
     status_ = planned_.status;
+    atEnd_ = false; // judged again at the next step
     tail_.assign(corners_.size(), 0.f);
     for (std::size_t i = corners_.size(); i-- > 1;) {
         tail_[i - 1] = tail_[i] + glm::distance(corners_[i - 1], corners_[i]);
@@ -159,6 +194,7 @@ void NavAgent::resetPath() {
     tail_.clear();
     next_ = 0;
     hasPath_ = false;
+    atEnd_ = false;
     halt();
 }
 
@@ -189,9 +225,11 @@ void NavAgent::halt() {
 
 // ---------------------------------------------------------------- movement
 
-void NavAgent::step(NavMesh& mesh, float dt) {
-    if (dt <= 0.f) {
-        return;
+void NavAgent::beginStep(NavMesh& mesh, float dt) {
+    walking_ = false;
+    if (!bodyLooked_) {
+        bodyLooked_ = true;
+        takeBody();
     }
     if (!ensurePlaced(mesh)) {
         if (!offMeshWarned_) {
@@ -199,25 +237,49 @@ void NavAgent::step(NavMesh& mesh, float dt) {
                         show(transform().position()));
             offMeshWarned_ = true;
         }
+        mesh.leaveCrowd(crowd_);
         halt();
         return;
+    }
+    if (!mesh.inCrowd(crowd_)) {
+        crowd_ = mesh.joinCrowd(*this, at_);
     }
     const float room = remainingDistance() - stoppingDistance;
-    if (!hasPath_ || stopped_ || room <= 0.f) {
+    const NavMesh::EndCrowd others =
+        hasPath_ ? mesh.othersAtEnd(crowd_, at_.position, corners_.back()) : NavMesh::EndCrowd::None;
+    atEnd_ = hasPath_ && (room <= 0.f || others == NavMesh::EndCrowd::Touching);
+    if (!hasPath_ || stopped_ || atEnd_) {
         halt();
+        mesh.steer(crowd_, at_, glm::vec3(0.f), others);
         return;
     }
-    const glm::vec3 from = at_.position;
-    desired_ = math::safeNormalize(corners_[next_] - from) * speed;
+    from_ = at_.position;
+    desired_ = math::safeNormalize(corners_[next_] - from_) * speed;
     currentSpeed_ = math::moveTowards(currentSpeed_, speed, acceleration * dt);
-    const glm::vec3 to = advance(std::clamp(currentSpeed_ * dt, 0.f, room));
+    walkTo_ = advance(std::clamp(currentSpeed_ * dt, 0.f, room));
+    walking_ = true;
+    mesh.steer(crowd_, at_, (walkTo_ - from_) / dt, others);
+}
+
+// Outside the crowd (it could not take the agent) the walk goes straight over the mesh.
+void NavAgent::endStep(NavMesh& mesh, float dt) {
+    if (!walking_) {
+        return;
+    }
+    walking_ = false;
     NavMesh::Placement moved;
-    if (!mesh.moveAlong(at_, to, moved)) {
+    const bool placed =
+        mesh.inCrowd(crowd_) ? mesh.crowdPlace(crowd_, moved) : mesh.moveAlong(at_, walkTo_, moved);
+    if (!placed) {
         needsPlace_ = true;
         return;
     }
+    arrive(moved, dt);
+}
+
+void NavAgent::arrive(const NavMesh::Placement& moved, float dt) {
     at_ = moved;
-    velocity_ = (at_.position - from) / dt;
+    velocity_ = (at_.position - from_) / dt;
     writeTransform();
     turn(dt);
 }

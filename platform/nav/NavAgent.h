@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MethodTable.h"
+#include "platform/core/Ref.h"
 #include "platform/nav/NavMesh.h"
 
 #include <glm/glm.hpp>
@@ -11,10 +12,15 @@
 
 namespace eng {
 
+class Rigidbody;
+
 // Walks its object over the navigation mesh. A destination is planned at once (there is no pending state);
 // the agent moves after the every-frame pass by the scaled frame time, along the path's corners, and stops
 // `stoppingDistance` short of the end with the path kept. It stands on the mesh point nearest its object,
-// found again when the mesh is rebuilt or something else moves the object.
+// found again when the mesh is rebuilt or something else moves the object. Agents keep apart: walkers go
+// around others and are pushed off them, and a walker that touches an agent already resting at the same end,
+// or standing on it, nearer to it, stops there (a group sent to one point gathers around it). While enabled
+// it drives the object's dynamic rigid body as kinematic and gives it back as it was, at rest, when disabled.
 class NavAgent : public Component {
     ENG_CLASS(NavAgent, Component)
 public:
@@ -47,8 +53,14 @@ public:
     void resetPath();
     bool isOnNavMesh();
 
-    // Driven by the mesh after the every-frame pass.
-    void step(NavMesh& mesh, float dt);
+    // Driven by the mesh after the every-frame pass: the velocity wanted goes to the crowd, which moves the
+    // walkers; then each takes its new place.
+    void beginStep(NavMesh& mesh, float dt);
+    void endStep(NavMesh& mesh, float dt);
+    // Halted at the end of its path (at the stopping distance, or where the end is taken by others).
+    bool restsAtEnd() const { return hasPath_ && atEnd_; }
+    // Not walking: no path, stopped or resting at the end.
+    bool standsStill() const { return !hasPath_ || stopped_ || atEnd_; }
 
 protected:
     void onEnable() override;
@@ -60,7 +72,10 @@ private:
     bool plan(NavMesh& mesh, glm::vec3 target);
     void adoptPath(glm::vec3 target);
     bool movedByOthers() const;
+    void takeBody();
+    void releaseBody();
     glm::vec3 advance(float travel);
+    void arrive(const NavMesh::Placement& moved, float dt);
     void writeTransform();
     void turn(float dt);
     void halt();
@@ -81,6 +96,16 @@ private:
     bool hasPath_ = false;
     NavPathStatus status_ = NavPathStatus::Invalid;
     bool targetWarned_ = false;
+
+    NavMesh::CrowdSlot crowd_;
+    bool atEnd_ = false;
+    bool walking_ = false;  // this frame, between beginStep and endStep
+    glm::vec3 from_{0.f};   // where this frame's walk started
+    glm::vec3 walkTo_{0.f}; // and where it would end without others in the way
+
+    Ref<Rigidbody> body_; // driven as kinematic while the agent is enabled
+    bool bodyWasKinematic_ = false;
+    bool bodyLooked_ = false; // looked for once per enable, again at the first step (added after the agent)
 
     bool stopped_ = false;
     float currentSpeed_ = 0.f;

@@ -4,8 +4,10 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSettings.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -23,6 +25,16 @@ namespace {
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxMoveVisited = 16;
+
+// The crowd starts with room for this many agents and doubles when more join.
+constexpr std::size_t kMinCrowd = 64;
+// Agents look for others to keep apart from within this many radii.
+constexpr float kNeighbourRadii = 4.f;
+// Agents count as touching within this much more than their radii.
+constexpr float kTouchSlack = 0.05f;
+// High enough that the crowd takes the velocity each agent asks for: agents speed up by their own
+// acceleration before they ask.
+constexpr float kCrowdAcceleration = 1.0e4f;
 
 // Active by its own flags all the way up. The world's active-in-hierarchy state is not set yet while a
 // scene's objects are being created, and the mesh may be built then.
@@ -46,10 +58,30 @@ float* raw(glm::vec3& v) {
     return &v.x;
 }
 
+glm::vec3 vec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+float flatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+// An end is held by an agent resting at an end near it, or by one standing on it.
+bool holdsEnd(const NavAgent& other, glm::vec3 at, glm::vec3 end, float touch) {
+    if (other.restsAtEnd() && flatDistance(other.destination(), end) <= touch) {
+        return true;
+    }
+    return other.standsStill() && flatDistance(at, end) <= touch;
+}
+
 } // namespace
 
 void DetourQueryDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
+}
+
+void DetourCrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
 }
 
 NavMesh::NavMesh(World& world)
@@ -61,22 +93,32 @@ NavMesh::~NavMesh() = default;
 // ---------------------------------------------------------------- building
 
 void NavMesh::rebuild() {
+    const std::size_t triangles = build();
+    if (mesh_) {
+        logInfoF("NavMesh: built from {} triangles", triangles);
+    }
+}
+
+// Quietly: a door moved by a tween builds the mesh every frame.
+std::size_t NavMesh::build() {
     dirty_ = false;
     ++generation_;
+    builtVersion_ = geometryVersion();
+    crowd_.reset(); // it points into the old mesh
     mesh_.reset();
     readSettings();
     NavGeometry geometry;
     collectGeometry(geometry);
     mesh_ = NavMeshBuilder::build(geometry, shape_);
     if (!mesh_) {
-        return;
+        return 0;
     }
     if (dtStatusFailed(query_->init(mesh_.get(), kMaxSearchNodes))) {
         logError("NavMesh: the path query could not start; no navigation mesh");
         mesh_.reset();
-        return;
+        return 0;
     }
-    logInfoF("NavMesh: built from {} triangles", geometry.triangleCount());
+    return geometry.triangleCount();
 }
 
 void NavMesh::readSettings() {
@@ -113,9 +155,14 @@ void NavMesh::collectGeometry(NavGeometry& geometry) const {
     }
 }
 
+std::uint64_t NavMesh::geometryVersion() const {
+    Physics* physics = world_.findSystem<Physics>();
+    return physics ? physics->navGeometryVersion() : 0;
+}
+
 bool NavMesh::ready() {
-    if (dirty_) {
-        rebuild();
+    if (dirty_ || geometryVersion() != builtVersion_) {
+        build();
     }
     return mesh_ != nullptr;
 }
@@ -127,15 +174,6 @@ bool NavMesh::hasMesh() {
 void NavMesh::sceneLoaded(const char* name) {
     (void)name;
     rebuild();
-}
-
-void NavMesh::objectDestroyed(GameObject& obj) {
-    for (const auto& c : obj.components()) {
-        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && feedsMesh(*col)) {
-            dirty_ = true;
-            return;
-        }
-    }
 }
 
 // ---------------------------------------------------------------- queries
@@ -270,16 +308,149 @@ void NavMesh::removeAgent(NavAgent& agent) {
 }
 
 void NavMesh::afterUpdate() {
-    if (agents_.empty()) {
+    const float dt = world_.time().deltaTime();
+    if (agents_.empty() || dt <= 0.f) {
         return;
     }
     ready();
-    const float dt = world_.time().deltaTime();
+    prepareCrowd();
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         if (NavAgent* a = agents_[i].get()) {
-            a->step(*this, dt);
+            a->beginStep(*this, dt);
         }
     }
+    if (crowd_ && crowdGeneration_ == generation_) {
+        crowd_->update(dt, nullptr);
+    }
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        if (NavAgent* a = agents_[i].get()) {
+            a->endStep(*this, dt);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- crowd
+
+// A new crowd for a new mesh, or a larger one when more agents joined than it holds; agents join it again.
+void NavMesh::prepareCrowd() {
+    if (!mesh_ || (crowd_ && crowdGeneration_ == generation_ && crowdAgents_.size() >= agents_.size())) {
+        return;
+    }
+    std::size_t capacity = std::max(kMinCrowd, crowdAgents_.size());
+    while (capacity < agents_.size()) {
+        capacity *= 2;
+    }
+    ++crowdEpoch_;
+    crowdGeneration_ = generation_;
+    crowd_.reset(dtAllocCrowd());
+    if (!crowd_ || !crowd_->init(static_cast<int>(capacity), std::max(shape_.radius, 0.05f), mesh_.get())) {
+        logError("NavMesh: the Detour crowd could not start; agents do not keep apart");
+        crowd_.reset();
+        crowdAgents_.clear();
+        return;
+    }
+    // Few samples: agents only steer around each other, the path already goes around walls.
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    crowdAgents_.assign(capacity, Ref<NavAgent>());
+}
+
+bool NavMesh::inCrowd(const CrowdSlot& slot) const {
+    return crowd_ && slot.index >= 0 && slot.epoch == crowdEpoch_;
+}
+
+NavMesh::CrowdSlot NavMesh::joinCrowd(NavAgent& agent, const Placement& at) {
+    if (!crowd_ || crowdGeneration_ != generation_) {
+        return {};
+    }
+    const float radius = std::max(shape_.radius, 0.05f);
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = shape_.height;
+    params.maxAcceleration = kCrowdAcceleration;
+    params.collisionQueryRange = radius * kNeighbourRadii;
+    params.pathOptimizationRange = radius * 30.f;
+    params.separationWeight = 1.f;
+    params.updateFlags = 0;
+    const int index = crowd_->addAgent(raw(at.position), &params);
+    if (index < 0) {
+        return {};
+    }
+    crowdAgents_[static_cast<std::size_t>(index)] = Ref<NavAgent>(&agent);
+    return {index, crowdEpoch_};
+}
+
+void NavMesh::leaveCrowd(CrowdSlot& slot) {
+    if (inCrowd(slot)) {
+        crowd_->removeAgent(slot.index);
+        crowdAgents_[static_cast<std::size_t>(slot.index)] = Ref<NavAgent>();
+    }
+    slot = {};
+}
+
+// A standing agent is left out of the crowd's moves (nothing pushes it) but stays in its neighbour grid, so
+// walkers go around it. Walkers steer around each other only with others near (alone, the crowd's velocity
+// sampling would bend a straight walk) and not when others already rest at their end, where steering around
+// them would circle them for ever: they walk up to them, are pushed aside and come to rest.
+void NavMesh::steer(const CrowdSlot& slot, const Placement& at, glm::vec3 velocity, EndCrowd others) {
+    if (!inCrowd(slot)) {
+        return;
+    }
+    dtCrowdAgent* ag = crowd_->getEditableAgent(slot.index);
+    ag->corridor.reset(at.poly, raw(at.position));
+    dtVcopy(ag->npos, raw(at.position));
+    const float speed = glm::length(velocity);
+    const bool walking = speed > 0.f;
+    ag->state = walking ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    ag->params.maxSpeed = speed;
+    const bool avoid = walking && ag->nneis > 0 && others == EndCrowd::None;
+    ag->params.updateFlags = avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
+    if (!walking) {
+        dtVset(ag->vel, 0.f, 0.f, 0.f);
+        dtVset(ag->dvel, 0.f, 0.f, 0.f);
+        dtVset(ag->nvel, 0.f, 0.f, 0.f);
+    }
+    crowd_->requestMoveVelocity(slot.index, raw(velocity));
+}
+
+bool NavMesh::crowdPlace(const CrowdSlot& slot, Placement& out) const {
+    if (!inCrowd(slot) || crowdGeneration_ != generation_) {
+        return false;
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(slot.index);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->corridor.getFirstPoly() == 0) {
+        return false;
+    }
+    out.poly = ag->corridor.getFirstPoly();
+    out.position = vec(ag->npos);
+    return true;
+}
+
+NavMesh::EndCrowd NavMesh::othersAtEnd(const CrowdSlot& slot, glm::vec3 pos, glm::vec3 end) const {
+    EndCrowd found = EndCrowd::None;
+    if (!inCrowd(slot)) {
+        return found;
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(slot.index);
+    const float touch = 2.f * ag->params.radius + kTouchSlack;
+    const float mine = flatDistance(pos, end);
+    for (int j = 0; j < ag->nneis; ++j) {
+        const int index = ag->neis[j].idx;
+        const NavAgent* other = crowdAgents_[static_cast<std::size_t>(index)].get();
+        const glm::vec3 at = vec(crowd_->getAgent(index)->npos);
+        if (!other || other == crowdAgents_[static_cast<std::size_t>(slot.index)].get() ||
+            !holdsEnd(*other, at, end, touch)) {
+            continue;
+        }
+        found = EndCrowd::Near;
+        if (flatDistance(pos, at) <= touch && flatDistance(at, end) < mine) {
+            return EndCrowd::Touching;
+        }
+    }
+    return found;
 }
 
 } // namespace eng

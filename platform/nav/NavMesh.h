@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class dtCrowd;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -23,11 +24,15 @@ class World;
 struct DetourQueryDeleter {
     void operator()(dtNavMeshQuery* query) const;
 };
+struct DetourCrowdDeleter {
+    void operator()(dtCrowd* crowd) const;
+};
 
 // The navigation mesh of the loaded scenes, built from their static colliders marked walkable or obstacle
-// whenever a scene loads or such a collider goes away, and the agents that move on it after the every-frame
-// pass. Queries made by a loading scene's own created and enabled steps still see the mesh of the scenes
-// loaded before it; agents find their place on the new mesh before its first frame.
+// when a scene loads, and again at the next query after such a collider is shown, hidden, enabled, disabled,
+// moved by code, changed or destroyed (a door that opens lets paths through). Agents move on it after the
+// every-frame pass and keep apart through a Detour crowd; they find their place on a new mesh before they
+// move again.
 class NavMesh : public Subsystem {
 public:
     static constexpr int AllAreas = -1;
@@ -53,7 +58,6 @@ public:
     const dtNavMeshQuery* detourQuery() const { return mesh_ ? query_.get() : nullptr; }
 
     void afterUpdate() override;
-    void objectDestroyed(GameObject& obj) override;
     void sceneLoaded(const char* name) override;
 
     // --- for agents: they join on enable, leave on disable, and move in the order they joined.
@@ -73,8 +77,30 @@ public:
     // stale.
     bool moveAlong(const Placement& from, glm::vec3 to, Placement& out);
 
+    // --- the crowd that keeps agents apart. Each frame every placed agent is put at its place with the
+    // velocity it wants (zero: it stands, and others go around it), the crowd moves the walkers by it, pushed
+    // off each other, and each walker takes its new place back.
+    struct CrowdSlot {
+        int index = -1;
+        std::uint32_t epoch = 0; // slots of an older crowd are stale
+    };
+    // A slot for the agent standing at `at`; stale when the crowd cannot take it.
+    CrowdSlot joinCrowd(NavAgent& agent, const Placement& at);
+    void leaveCrowd(CrowdSlot& slot);
+    bool inCrowd(const CrowdSlot& slot) const;
+    // Agents near the walker at `pos` that already rest at an end near its own `end`, or stand on it:
+    // Touching when one of them touches it and is closer to the end (the end is taken: the walker stops
+    // there).
+    enum class EndCrowd { None, Near, Touching };
+    EndCrowd othersAtEnd(const CrowdSlot& slot, glm::vec3 pos, glm::vec3 end) const;
+    void steer(const CrowdSlot& slot, const Placement& at, glm::vec3 velocity, EndCrowd others);
+    bool crowdPlace(const CrowdSlot& slot, Placement& out) const;
+
 private:
     bool ready(); // builds first when something changed
+    std::size_t build();
+    std::uint64_t geometryVersion() const;
+    void prepareCrowd();
     dtQueryFilter& filterFor(int areaMask);
     void collectGeometry(NavGeometry& geometry) const;
     void readSettings();
@@ -86,10 +112,15 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     NavAgentShape shape_;
     std::uint32_t generation_ = 0;
+    std::uint64_t builtVersion_ = 0; // of the colliders the mesh was built from
     bool dirty_ = true;
     std::vector<Ref<NavAgent>> agents_;
-    std::vector<std::uint32_t> polys_; // path scratch
-    std::vector<float> straight_;      // straight path scratch, xyz per corner
+    std::unique_ptr<dtCrowd, DetourCrowdDeleter> crowd_;
+    std::vector<Ref<NavAgent>> crowdAgents_; // by crowd slot
+    std::uint32_t crowdEpoch_ = 0;
+    std::uint32_t crowdGeneration_ = 0; // the mesh generation the crowd runs on
+    std::vector<std::uint32_t> polys_;  // path scratch
+    std::vector<float> straight_;       // straight path scratch, xyz per corner
 };
 
 } // namespace eng

@@ -54,6 +54,10 @@ btDiscreteDynamicsWorld& Physics::bulletWorld() {
     return impl_->dyn;
 }
 
+std::uint64_t Physics::navGeometryVersion() {
+    impl_->sync(false);
+    return impl_->navVersion;
+}
 std::size_t Physics::colliderCount() const {
     return impl_->liveColliders;
 }

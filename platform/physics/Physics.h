@@ -100,6 +100,9 @@ public:
     // them.
     btDiscreteDynamicsWorld& bulletWorld();
     std::size_t colliderCount() const;
+    // Changes whenever a collider that feeds the navigation mesh is added, removed, moved by code or changed;
+    // moves made since the last query are taken in first.
+    std::uint64_t navGeometryVersion();
     std::size_t stepCount() const;
 
     struct Impl;

@@ -174,6 +174,9 @@ void Physics::Impl::colliderMoved(Collider& c, bool afterStep) {
     if (!e || e->dirty) {
         return;
     }
+    if (!afterStep) {
+        navChanged(c);
+    }
     if (afterStep) {
         // The step's own moves: parts of written bodies are already placed, riding triggers follow.
         if (e->part >= 0 && bodies[static_cast<std::size_t>(e->body)].written) {

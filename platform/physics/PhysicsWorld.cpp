@@ -157,6 +157,7 @@ void Physics::Impl::removeCollider(Collider& c) {
         return;
     }
     const int s = c.slot.index;
+    navChanged(c);
     detachCollider(s);
     dropContactsOf(s);
     *e = ColliderEntry{};
@@ -211,8 +212,18 @@ void Physics::Impl::removeBody(Rigidbody& rb) {
 }
 
 void Physics::Impl::markDirty(int slot) {
-    colliders[static_cast<std::size_t>(slot)].dirty = true;
+    ColliderEntry& e = colliders[static_cast<std::size_t>(slot)];
+    e.dirty = true;
     anyDirty = true;
+    if (e.collider) {
+        navChanged(*e.collider);
+    }
+}
+
+void Physics::Impl::navChanged(const Collider& c) {
+    if (c.navArea != NavArea::None) {
+        ++navVersion;
+    }
 }
 
 // A new body takes over the colliders below it that have no nearer body.

@@ -168,6 +168,7 @@ struct Physics::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
     std::size_t liveColliders = 0;
+    std::uint64_t navVersion = 0; // see Physics::navGeometryVersion
     bool anyDirty = false;
     bool filtersDirty = false;
     bool allFiltersDirty = false;
@@ -202,6 +203,7 @@ struct Physics::Impl {
     BodyEntry* bodyOf(const Rigidbody& rb);
     int resolveBody(const Collider& c) const;
     void markDirty(int slot);
+    void navChanged(const Collider& c);
     void rehomeColliders(GameObject& root);
 
     // --- keeping Bullet where the objects are (PhysicsSync.cpp)

@@ -1,6 +1,8 @@
 #include "tests/platform/nav/NavScene.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -302,6 +304,162 @@ TEST_F(NavAgents, SettingTheVelocityToZeroStartsTheAgentFromRest) {
     world.frame();
     EXPECT_NEAR(eng::math::magnitude(a.velocity()), a.acceleration * world.time().deltaTime(), 1e-3f);
 }
+
+// ---------------------------------------------------------------- keeping apart
+
+class NavCrowd : public NavScene {
+protected:
+    void SetUp() override {
+        load("Open", [](eng::World& w) { floor(w); });
+    }
+    // The closest two agents come to each other, on the floor's plane.
+    static float closestPair(const std::vector<NavAgent*>& agents) {
+        float closest = eng::math::Infinity;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            for (std::size_t k = i + 1; k < agents.size(); ++k) {
+                closest = std::min(closest, flatDistance(agents[i]->transform().position(),
+                                                         agents[k]->transform().position()));
+            }
+        }
+        return closest;
+    }
+};
+
+// Nine walkers sent to one point gather around it, each on a place of its own, and come to rest.
+TEST_F(NavCrowd, AGroupSentToOnePointGathersAroundItAndRests) {
+    const glm::vec3 goal(4.f, 0.f, 0.f);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 9; ++i) {
+        NavAgent& a = agent({-6.f, 0.f, -4.f + float(i)}, "Walker" + std::to_string(i));
+        ASSERT_TRUE(a.setDestination(goal));
+        agents.push_back(&a);
+    }
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 10; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair(agents));
+    }
+    const float diameter = 2.f * nav().agentShape().radius;
+    EXPECT_GT(closest, diameter * 0.8f); // pushed apart within the frame they meet, never through
+    int onGoal = 0;
+    for (NavAgent* a : agents) {
+        EXPECT_EQ(a->velocity(), glm::vec3(0.f)) << a->name();
+        EXPECT_TRUE(a->hasPath()) << a->name();
+        EXPECT_EQ(a->pathStatus(), eng::NavPathStatus::Complete) << a->name();
+        EXPECT_LT(flatDistance(a->transform().position(), goal), 4.f * diameter) << a->name();
+        onGoal += a->remainingDistance() < 0.01f ? 1 : 0;
+    }
+    EXPECT_EQ(onGoal, 1);
+    EXPECT_GT(closestPair(agents), diameter * 0.95f);
+}
+
+// Head on along one line: they step around each other instead of pushing forever.
+TEST_F(NavCrowd, TwoAgentsWalkingHeadOnPassEachOther) {
+    NavAgent& a = agent({-5.f, 0.f, 2.f}, "East");
+    NavAgent& b = agent({5.f, 0.f, 2.f}, "West");
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 2.f}));
+    ASSERT_TRUE(b.setDestination({-5.f, 0.f, 2.f}));
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 8; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair({&a, &b}));
+    }
+    EXPECT_GT(closest, 2.f * nav().agentShape().radius * 0.8f);
+    EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 2.f}), 0.f, 0.05f);
+    EXPECT_NEAR(flatDistance(b.transform().position(), {-5.f, 0.f, 2.f}), 0.f, 0.05f);
+}
+
+// A walker goes around an agent that stands (no path, or stopped) and does not move it.
+TEST_F(NavCrowd, AStandingAgentIsWalkedAroundAndNotPushed) {
+    NavAgent& idle = agent({0.f, 0.f, 0.f}, "Idle");
+    NavAgent& held = agent({0.f, 0.f, 3.f}, "Held");
+    ASSERT_TRUE(held.setDestination({0.f, 0.f, 6.f}));
+    held.setStopped(true);
+    ASSERT_TRUE(idle.isOnNavMesh());
+    const glm::vec3 idleAt = idle.transform().position(), heldAt = held.transform().position();
+    NavAgent& a = agent({-5.f, 0.f, 0.f}, "Walker");
+    NavAgent& b = agent({-5.f, 0.f, 3.f}, "Walker2");
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 0.f}));
+    ASSERT_TRUE(b.setDestination({5.f, 0.f, 3.f}));
+    float closest = eng::math::Infinity;
+    for (int f = 0; f < 60 * 6; ++f) {
+        world.frame();
+        closest = std::min(closest, closestPair({&idle, &a, &held, &b}));
+    }
+    EXPECT_GT(closest, 2.f * nav().agentShape().radius * 0.8f);
+    EXPECT_EQ(idle.transform().position(), idleAt);
+    EXPECT_EQ(held.transform().position(), heldAt);
+    EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 0.f}), 0.f, 0.05f);
+    EXPECT_NEAR(flatDistance(b.transform().position(), {5.f, 0.f, 3.f}), 0.f, 0.05f);
+}
+
+// Sent onto the spot where another agent stands, the walker rests beside it.
+TEST_F(NavCrowd, AWalkerSentOntoAStandingAgentRestsBesideIt) {
+    NavAgent& idle = agent({3.f, 0.f, 0.f}, "Idle");
+    NavAgent& a = agent({-3.f, 0.f, 0.f}, "Walker");
+    ASSERT_TRUE(a.setDestination({3.f, 0.f, 0.f}));
+    world.step(4.0);
+    EXPECT_EQ(a.velocity(), glm::vec3(0.f));
+    EXPECT_TRUE(a.restsAtEnd());
+    EXPECT_NEAR(flatDistance(a.transform().position(), idle.transform().position()),
+                2.f * nav().agentShape().radius, 0.1f);
+}
+
+// ---------------------------------------------------------------- the object's rigid body
+
+struct BodyCase {
+    const char* name;
+    bool kinematicBefore;
+    bool bodyAddedFirst;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavBody : public NavAgents, public testing::WithParamInterface<BodyCase> {};
+
+// While the agent drives, the body is kinematic: it gathers no fall speed and throws nothing on release. The
+// agent gives it back as it found it, at rest.
+TEST_P(NavBody, TheAgentDrivesTheBodyAsKinematicAndGivesItBackAtRest) {
+    const BodyCase& c = GetParam();
+    eng::GameObject& o = world.createObject("Carrier");
+    o.transform().setPosition({-5.f, 0.f, 8.f});
+    auto addBody = [&]() -> eng::Rigidbody& {
+        auto& rb = o.addComponent<eng::Rigidbody>();
+        rb.isKinematic = c.kinematicBefore;
+        auto& shape = o.addComponent<eng::CapsuleCollider>();
+        shape.center = {0.f, 1.2f, 0.f}; // clear of the floor
+        shape.radius = 0.3f;
+        return rb;
+    };
+    eng::Rigidbody* rb = c.bodyAddedFirst ? &addBody() : nullptr;
+    NavAgent& a = o.addComponent<NavAgent>();
+    if (!rb) {
+        rb = &addBody();
+    }
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
+    world.step(1.0);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_NEAR(o.transform().position().y, 0.f, 0.2f);
+    EXPECT_GT(o.transform().position().x, -3.f);
+
+    a.setEnabled(false);
+    EXPECT_EQ(rb->isKinematic, c.kinematicBefore);
+    EXPECT_EQ(rb->velocity(), glm::vec3(0.f));
+    const glm::vec3 released = o.transform().position();
+    world.frame();
+    EXPECT_NEAR(rb->velocity().x, 0.f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0.f, 1e-3f);
+    EXPECT_GT(rb->velocity().y, -0.5f); // a frame of falling at most
+    EXPECT_NEAR(o.transform().position().x, released.x, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavBody,
+                         testing::Values(BodyCase{"dynamic", false, true},
+                                         BodyCase{"dynamicAddedAfterTheAgent", false, false},
+                                         BodyCase{"kinematic", true, true}),
+                         [](const testing::TestParamInfo<BodyCase>& p) { return std::string(p.param.name); });
 
 // An agent built with its scene is put on the mesh of that scene, which is built only once the scene's
 // objects exist.

@@ -307,4 +307,82 @@ TEST_F(NavPaths, EndsFarFromTheMeshGiveNoPath) {
     EXPECT_FALSE(nav().calculatePath({50.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, path));
 }
 
+// ---------------------------------------------------------------- doors
+
+// A wall across the whole floor at x = 0 with a 2 m doorway at z = 0, closed by a door; the way from -x to +x
+// is only through it.
+class NavDoor : public NavScene {
+protected:
+    void SetUp() override {
+        load("Doorway", [](eng::World& w) {
+            floor(w);
+            box(w, "WallSouth", {0.f, 1.f, -5.5f}, {1.f, 2.f, 9.f}, NavArea::Obstacle);
+            box(w, "WallNorth", {0.f, 1.f, 5.5f}, {1.f, 2.f, 9.f}, NavArea::Obstacle);
+            box(w, "Door", {0.f, 1.f, 0.f}, {1.f, 2.f, 2.f}, NavArea::Obstacle);
+        });
+        door = world.find("Door")->getComponent<eng::BoxCollider>();
+    }
+    NavPathStatus through() {
+        NavPath path;
+        nav().calculatePath({-5.f, 0.f, 0.f}, {5.f, 0.f, 0.f}, path);
+        return path.status;
+    }
+    eng::BoxCollider* door = nullptr;
+};
+
+struct DoorCase {
+    const char* name;
+    std::function<void(eng::BoxCollider&, bool open)> set;
+};
+
+void PrintTo(const DoorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavDoors : public NavDoor, public testing::WithParamInterface<DoorCase> {};
+
+// The next path asked for sees the door as it is now, with no frame in between, both ways.
+TEST_P(NavDoors, ADoorThatOpensLetsPathsThroughAndClosedAgainStopsThem) {
+    ASSERT_EQ(through(), NavPathStatus::Partial);
+    GetParam().set(*door, true);
+    EXPECT_EQ(through(), NavPathStatus::Complete);
+    GetParam().set(*door, false);
+    EXPECT_EQ(through(), NavPathStatus::Partial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NavDoors,
+    testing::Values(DoorCase{"hidden",
+                             [](eng::BoxCollider& d, bool open) { d.gameObject().setActive(!open); }},
+                    DoorCase{"disabled", [](eng::BoxCollider& d, bool open) { d.setEnabled(!open); }},
+                    DoorCase{"slidIntoTheWall",
+                             [](eng::BoxCollider& d, bool open) {
+                                 d.transform().setPosition({0.f, 1.f, open ? 2.5f : 0.f});
+                             }},
+                    DoorCase{"parentMoved",
+                             [](eng::BoxCollider& d, bool open) {
+                                 eng::GameObject& frame = d.gameObject().world().createObject("Frame");
+                                 if (open) {
+                                     d.transform().setParent(&frame.transform());
+                                     frame.transform().setPosition({0.f, 0.f, 2.5f});
+                                 } else {
+                                     d.transform().setParent(nullptr);
+                                     d.transform().setPosition({0.f, 1.f, 0.f});
+                                 }
+                             }}),
+    [](const testing::TestParamInfo<DoorCase>& p) { return std::string(p.param.name); });
+
+// An agent waiting at the closed door walks through once it opens, and then arrives.
+TEST_F(NavDoor, AnAgentWaitingAtTheDoorGoesThroughWhenItOpens) {
+    eng::NavAgent& a = agent({-5.f, 0.f, 0.f});
+    ASSERT_TRUE(a.setDestination({5.f, 0.f, 0.f}));
+    EXPECT_EQ(a.pathStatus(), NavPathStatus::Partial);
+    world.step(3.0);
+    EXPECT_LT(a.transform().position().x, -0.9f);
+    door->gameObject().setActive(false);
+    world.step(3.0);
+    EXPECT_EQ(a.pathStatus(), NavPathStatus::Complete);
+    EXPECT_NEAR(a.transform().position().x, 5.f, 0.05f);
+}
+
 } // namespace
