@@ -138,6 +138,7 @@ TEST_F(SpawnTest, TheCountHoldsOnlyNpcsOfTheLastSpawn) {
 
 TEST_F(SpawnTest, TwoHitsOfThirtyKillAndTheBodyIsThrownFromTheWeapon) {
     FleeAISpawner& s = spawner(1);
+    s.humanCount = 1; // alone: no neighbour's kinematic parts push the body
     s.SpawnForRole(PlayerRole::Human, player);
     eng::GameObject& npc = *s._spawned[0];
     auto& receiver = *npc.getComponent<RoomFleeDamageReceiver>();
@@ -152,7 +153,7 @@ TEST_F(SpawnTest, TwoHitsOfThirtyKillAndTheBodyIsThrownFromTheWeapon) {
     EXPECT_TRUE(ai.isDead);
     receiver.ApplyDamage(30.f, {}, {}, &weapon.transform(), true, false, nullptr, 0.f);
     EXPECT_FLOAT_EQ(receiver.health, -10.f) << "a dead NPC ignores hits";
-    EXPECT_EQ(s._aliveCount, 3);
+    EXPECT_EQ(s._aliveCount, 0);
 
     const auto* hip = npc.transform().find("Hips")->gameObject().getComponent<eng::Rigidbody>();
     const auto* spine = npc.transform().find("Spine")->gameObject().getComponent<eng::Rigidbody>();
