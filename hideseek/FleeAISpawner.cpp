@@ -6,6 +6,7 @@
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/SeekerSpawnManager.h"
 #include "hideseek/SimpleSeekerAI.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
@@ -152,11 +153,8 @@ void FleeAISpawner::callWin() {
         level->monsterTransformManager->currentRole != PlayerRole::Monster) {
         return;
     }
-    // The level's win entry, by name while the level end is not part of the manager.
-    if (level->hasMethod("CelebrationFunction")) {
-        level->callMethod("CelebrationFunction");
-    }
-    if (level->CelebrationPrefab) {
-        level->CelebrationPrefab->setActive(true);
+    level->CelebrationFunction();
+    if (!level->CelebrationPrefab.empty()) {
+        eng::setActiveIfSet(level->CelebrationPrefab.front(), true);
     }
 }
