@@ -6,6 +6,7 @@
 #include "hideseek/SeekerNavMeshRoamer.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "ui/SeekerWarningHUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +53,17 @@ eng::GameObject* SeekerSpawnManager::SpawnSeekerForLevel(int levelIndex,
     _activeSeeker = &seeker;
     _activeEntry = index;
     setUpRoamer(seeker);
+    if (SeekerWarningHUD* hud = SeekerWarningHUD::Instance.get()) {
+        hud->RegisterSeeker(&seeker.transform());
+    }
     return &seeker;
 }
 
 void SeekerSpawnManager::DespawnActiveSeeker() {
     if (_activeSeeker) {
+        if (SeekerWarningHUD* hud = SeekerWarningHUD::Instance.get()) {
+            hud->UnregisterSeeker(&_activeSeeker->transform());
+        }
         world().destroy(*_activeSeeker);
     }
     _activeSeeker.reset();

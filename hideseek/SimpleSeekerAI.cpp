@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
+#include "ui/SeekerWarningHUD.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ void SimpleSeekerAI::awake() {
 }
 
 void SimpleSeekerAI::start() {
+    // The HUD publishes its warning when it is created, so it is there before any first frame.
+    if (const SeekerWarningHUD* hud = SeekerWarningHUD::Instance.get(); hud && hud->warningImage) {
+        Warning = hud->warningImage;
+    }
     _started = !startFrozen;
     _startTime = world().time().time() + startDelay;
     TryWarpToNavmesh();

@@ -19,6 +19,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
+#include "ui/SeekerWarningHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,14 @@ TEST_F(GameplayNpc, TheHumanRoleSpawnsFourAndTheirDeathsWinNothing) {
     EXPECT_FALSE(GameStat::instance->CelebrationPrefab.front()->activeSelf());
 }
 
+// The seeker shows and hides the warning the level's HUD publishes.
+TEST_F(GameplayNpc, TheSeekerTakesTheHudsWarning) {
+    startLevel(kHuman);
+    ASSERT_TRUE(SeekerWarningHUD::Instance);
+    ASSERT_TRUE(SeekerWarningHUD::Instance->warningImage);
+    EXPECT_EQ(seeker->Warning.get(), SeekerWarningHUD::Instance->warningImage.get());
+}
+
 TEST_F(GameplayNpc, TheSeekerIsFrozenThroughTheCountdownThenHunts) {
     startLevel(kHuman);
     const glm::vec3 waiting = seekerAt();
@@ -191,6 +200,10 @@ TEST_F(GameplayNpc, TheSpawnManagerPicksTheSeekerByChapter) {
     world.frame();
     EXPECT_EQ(world.findObjectsOfType<SimpleSeekerAI>().size(), 2u)
         << "the environment's and the spawned one";
+    ASSERT_TRUE(SeekerWarningHUD::Instance);
+    EXPECT_EQ(SeekerWarningHUD::Instance->seekerCount(), 1u) << "the spawned seeker, listed once";
+    m.DespawnActiveSeeker();
+    EXPECT_EQ(SeekerWarningHUD::Instance->seekerCount(), 0u);
 
     world.store().setInt("PREF_ROLE", kMonster);
     EXPECT_EQ(m.SpawnSeekerForLevel(0, nullptr), nullptr);
