@@ -4,12 +4,15 @@
 #include "scenes/DemoScene.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ShooterScenes.h"
 
 namespace scenes {
 
 void registerBuildScenes(eng::World& world) {
     world.registerScene(kGameplayScene, buildGameplayScene);
     world.registerScene(kDemoScene, buildDemoScene);
+    world.registerScene(kSniperScene, buildSniperScene);
+    world.registerScene(kCoverFireScene, buildCoverFireScene);
     registerEnvironmentScenes(world);
 }
 
