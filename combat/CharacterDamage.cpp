@@ -7,6 +7,7 @@
 #include "combat/PlayerWeapons.h"
 #include "flow/GameStat.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -59,6 +60,12 @@ void CharacterDamage::update() {
     if (bodies.size() >= 2) {
         updateBodies();
     }
+}
+
+void CharacterDamage::writeState(eng::StateWriter& out) const {
+    out.write("hitPoints", hitPoints);
+    out.write("isEnemy", isEnemy);
+    out.write("ragdollActive", ragdollActive);
 }
 
 void CharacterDamage::updateBars() {

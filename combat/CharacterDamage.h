@@ -74,6 +74,7 @@ class CharacterDamage : public WeaponHitReceiver {
     void onDisable() override;
     void start() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override;
 
     void ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos, eng::Transform* attacker,
                      bool isPlayer, bool isExplosion, eng::Rigidbody* hitBody = nullptr,
