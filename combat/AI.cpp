@@ -44,9 +44,7 @@ void AI::bindMethods(eng::MethodTable<AI>& t) {
 }
 
 void AI::onEnable() {
-    NPCAttackComponent = getComponent<NPCAttack>();
-    CharacterDamageComponent = getComponent<CharacterDamage>();
-    agent = getComponent<eng::NavAgent>();
+    findOwnParts();
     // Enemies built before their environment scene would stand off a mesh that is not there yet.
     if (agent && agent->enabled() && !world().system<eng::NavMesh>().hasMesh()) {
         agent->setEnabled(false);
@@ -55,15 +53,22 @@ void AI::onEnable() {
     if (!AnimatorComponent) {
         AnimatorComponent = gameObject().getComponentInChildren<eng::Animator>(eng::Include::Inactive);
     }
-    colliders.clear();
-    for (eng::Collider* c : gameObject().getComponentsInChildren<eng::Collider>(eng::Include::Inactive)) {
-        colliders.emplace_back(c);
-    }
     if (!NPCRegistryComponent) {
         NPCRegistryComponent = world().findObjectOfType<NPCRegistry>();
     }
     if (NPCRegistryComponent) {
         NPCRegistryComponent->Register(*this);
+    }
+}
+
+// Also before the first frame: a copy made from a template is enabled while its tree is being built.
+void AI::findOwnParts() {
+    NPCAttackComponent = getComponent<NPCAttack>();
+    CharacterDamageComponent = getComponent<CharacterDamage>();
+    agent = getComponent<eng::NavAgent>();
+    colliders.clear();
+    for (eng::Collider* c : gameObject().getComponentsInChildren<eng::Collider>(eng::Include::Inactive)) {
+        colliders.emplace_back(c);
     }
 }
 
@@ -74,6 +79,7 @@ void AI::onDisable() {
 }
 
 void AI::start() {
+    findOwnParts();
     findPlayer();
     for (eng::GameObject* cover : world().findAllWithTag("Cover")) {
         covers_.emplace_back(cover);

@@ -101,6 +101,7 @@ class AI : public eng::Component {
     static void bindMethods(eng::MethodTable<AI>& t);
 
 private:
+    void findOwnParts();
     void findPlayer();
     void think(double now);
     bool sees(const eng::GameObject& other, glm::vec3 at) const;

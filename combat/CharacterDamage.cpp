@@ -38,6 +38,10 @@ void CharacterDamage::onEnable() {
         AIComponent = getComponent<AI>();
     }
     initialHitPoints = hitPoints;
+    takeBodies();
+}
+
+void CharacterDamage::takeBodies() {
     bodies.clear();
     for (eng::Rigidbody* body : gameObject().getComponentsInChildren<eng::Rigidbody>()) {
         bodies.emplace_back(body);
@@ -49,8 +53,10 @@ void CharacterDamage::onDisable() {
     OnDeath.removeAllListeners();
 }
 
+// A copy made from a template is enabled while its tree is still being built: the parts are all there now.
 void CharacterDamage::start() {
     HealthDivisor = hitPoints / 100.f;
+    takeBodies();
 }
 
 void CharacterDamage::update() {

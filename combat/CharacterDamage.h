@@ -93,6 +93,7 @@ class CharacterDamage : public WeaponHitReceiver {
     void takeWeaponHit(const WeaponHit& hit) override;
 
 private:
+    void takeBodies();
     void updateBars();
     void updateBodies();
     void makeKinematic(bool kinematic);
