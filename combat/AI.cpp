@@ -8,6 +8,7 @@
 #include "combat/NPCRegistry.h"
 #include "combat/WaypointGroup.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
@@ -119,6 +120,13 @@ void AI::update() {
     } else {
         patrol();
     }
+}
+
+void AI::writeState(eng::StateWriter& out) const {
+    out.write("target", target ? target->name() : std::string());
+    out.write("walkOnPatrol", walkOnPatrol);
+    out.write("isCrouchState", isCrouchState);
+    out.write("damaged", damaged);
 }
 
 // ---------------------------------------------------------------- perception

@@ -92,6 +92,7 @@ class AI : public eng::Component {
     void onDisable() override;
     void start() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override;
 
     // Freezes the NPC where it stands and nearly silences its gun.
     void StopWalk();
