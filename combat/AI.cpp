@@ -298,7 +298,8 @@ void AI::patrol() {
 
 void AI::moveTo(glm::vec3 at, float speed) {
     eng::NavAgent* a = agent.get();
-    if (!a || !a->isActiveAndEnabled()) {
+    // Off the mesh (placed where it has none) the NPC stands and fights from there.
+    if (!a || !a->isActiveAndEnabled() || !a->isOnNavMesh()) {
         return;
     }
     a->speed = speed;
