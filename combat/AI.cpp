@@ -226,7 +226,7 @@ void AI::fight(double now) {
     if (inCover_ && now > coverUntil_) {
         inCover_ = false;
     }
-    if (damaged && !inCover_ && now - attackedTime < kFreshHit) {
+    if (!inCover_ && now - attackedTime < kFreshHit) {
         seekCover();
     }
     const float d = glm::distance(transform().position(), lastVisibleTargetPosition);

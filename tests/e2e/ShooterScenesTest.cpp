@@ -1,8 +1,11 @@
 // The shipped scenes' enemy data in-process: the level start swaps in the pool of the saved role, and the
 // shooter scenes hand the kill counter its level's total.
 #include "scenes/ShooterScenes.h"
+#include "combat/AI.h"
 #include "combat/AIManager.h"
 #include "combat/EnemyCounter.h"
+#include "combat/LocationDamage.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/EnemyTemplates.h"
@@ -48,6 +51,30 @@ TEST_F(ShooterScenes, EachShooterSceneCountsItsLevelsEnemies) {
         EXPECT_EQ(EnemyCounter::Instance->TotalEnemies, c.total) << c.scene;
         EXPECT_EQ(EnemyCounter::Instance->KilledEnemies, 0) << c.scene;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The CoverFire scene's second enemy has a crate within its reach: hit, it runs for it and keeps fighting.
+TEST_F(ShooterScenes, AHitEnemyRunsForTheNearestCoverAndKeepsTheTarget) {
+    world.loadSceneNow(scenes::kCoverFireScene);
+    world.step(2.0);
+    eng::GameObject* brute = nullptr;
+    for (AI* brain : world.findObjectsOfType<AI>()) {
+        brute = brain->EnemyName == "Brute" ? &brain->gameObject() : brute;
+    }
+    ASSERT_NE(brute, nullptr);
+    const eng::GameObject* crate = world.findWithTag("Cover");
+    ASSERT_NE(crate, nullptr);
+    const float before = glm::distance(brute->transform().position(), crate->transform().position());
+    LocationDamage& chest = *brute->transform().find("Chest")->gameObject().getComponent<LocationDamage>();
+    chest.ApplyDamage(10.f, {0.f, 0.f, 1.f}, {0.f, 1.f, 0.f}, &chest.transform(), true, false);
+    world.step(1.5);
+    const float after = glm::distance(brute->transform().position(), crate->transform().position());
+    EXPECT_LT(after, before - 1.f) << "from " << before << " to " << after;
+    EXPECT_TRUE(brute->getComponent<AI>()->target) << "still fighting the player";
 }
 
 } // namespace
