@@ -1,7 +1,6 @@
 #include "app/ServicesFile.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -32,28 +31,19 @@ std::string readWholeFile(const fs::path& file, std::string& text) {
     return {};
 }
 
-// Every way the text can be wrong (syntax, a number out of range, bad UTF-8, another top-level type) ends
+// Every way the text can be wrong (syntax, a number out of range, bad UTF-8, a wrong type or field) ends
 // here as a line, never as an exception out of the runner.
-std::string checkServicesText(std::string_view text, std::string_view source) {
-    nlohmann::json settings;
-    try {
-        settings = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return fmt::format("services file '{}' is not JSON: {}", source, e.what());
-    }
-    if (!settings.is_object()) {
-        return fmt::format("services file '{}' must hold one JSON object, not {}", source,
-                           settings.type_name());
-    }
-    return {};
+std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& settings) {
+    std::string why = eng::sdk::parseServiceSettings(text, settings);
+    return why.empty() ? why : fmt::format("services file '{}' {}", source, why);
 }
 
-std::string checkServicesFile(const fs::path& file) {
+std::string readServicesFile(const fs::path& file, eng::sdk::ServiceSettings& settings) {
     std::string text;
     if (std::string why = readWholeFile(file, text); !why.empty()) {
         return fmt::format("cannot read services file '{}': {}", file.string(), why);
     }
-    return checkServicesText(text, file.string());
+    return readServicesText(text, file.string(), settings);
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 
@@ -123,6 +124,15 @@ std::optional<long long> secondsToFrames(std::string_view text) {
     return std::max(0LL, static_cast<long long>(frames));
 }
 
+// The stand-ins' own defaults, or the settings of the file checked before the world was made.
+void applyServices(eng::World& world, const Options& o) {
+    eng::sdk::ServiceSettings settings;
+    if (!o.services.empty()) {
+        app::readServicesFile(o.services, settings);
+    }
+    eng::sdk::applyServiceSettings(world, settings);
+}
+
 std::string readNumbers(const Options& o, RunPlan& plan) {
     if (!o.seed.empty()) {
         auto seed = parseWhole(o.seed, std::numeric_limits<std::uint32_t>::max());
@@ -173,7 +183,8 @@ std::string checkOptions(const Options& o, RunPlan& plan) {
     if (std::string why = readNumbers(o, plan); !why.empty()) {
         return why;
     }
-    return o.services.empty() ? std::string() : app::checkServicesFile(o.services);
+    eng::sdk::ServiceSettings settings;
+    return o.services.empty() ? std::string() : app::readServicesFile(o.services, settings);
 }
 
 std::string pickScene(const eng::World& world, const Options& o, std::string& scene) {
@@ -245,6 +256,7 @@ int run(const Options& o) {
     eng::World world;
     world.setFrameDelta(kFrameDelta);
     scenes::registerBuildScenes(world);
+    applyServices(world, o);
     std::string scene;
     fs::path storePath;
     if (std::string why = pickScene(world, o, scene); !why.empty()) {

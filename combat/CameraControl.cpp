@@ -5,10 +5,14 @@
 #include "combat/InputControl.h"
 #include "combat/SmoothMouseLook.h"
 #include "combat/WeaponPivot.h"
+#include "flow/GameStat.h"
+#include "hideseek/MonsterTransformManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Image.h"
+#include "ui/FillImageManager.h"
 
 #include <algorithm>
 
@@ -116,12 +120,39 @@ void CameraControl::lateUpdate() {
 }
 
 void CameraControl::TurnOffGrandViewCamera() {
+    GameStat* level = GameStat::instance.get();
+    if (level) {
+        hideViewCameraOf(*level);
+        if (eng::Transform* holder = level->PausePanel ? level->PausePanel->transform().parent() : nullptr) {
+            holder->gameObject().setActive(true);
+        }
+    }
     show(crosshair);
     for (const eng::Ref<eng::GameObject>& obj : gameplayPlayerUi) {
         show(obj);
     }
+    if (FillImageManager* meter = FillImageManager::instance.get()) {
+        if (meter->fillImageParent) {
+            meter->fillImageParent->setEnabled(false);
+        }
+    }
     useStartingEnvViewCameraDelay = false;
-    invoke("ShowWeaponCamera", kWeaponCameraDelay);
+    if (MonsterTransformManager* roles = GameStat::roleManager()) {
+        roles->HideCutsceneBody();
+    }
+    invoke(&CameraControl::ShowWeaponCamera, kWeaponCameraDelay);
+}
+
+// The view camera of the environment loaded last, by its scene's name.
+void CameraControl::hideViewCameraOf(const GameStat& level) {
+    const std::string& loaded = level.currentAdditiveSceneLoadedName;
+    const eng::Ref<eng::GameObject>* view = loaded == level.Env1stScene   ? &OutDoor_City_ViewCamera
+                                            : loaded == level.Env2ndScene ? &Tenvik_Env_ViewCamera
+                                            : loaded == level.Env3rdScene ? &School_Env_ViewCamera
+                                                                          : nullptr;
+    if (view && *view) {
+        (*view)->setActive(false);
+    }
 }
 
 void CameraControl::ShowWeaponCamera() {

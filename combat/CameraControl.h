@@ -10,6 +10,7 @@
 
 class CamAndWeapAnims;
 class FPSRigidBodyWalker;
+class GameStat;
 class InputControl;
 class SmoothMouseLook;
 class WeaponPivot;
@@ -75,6 +76,7 @@ public:
 private:
     void findLinks();
     void readViewInput();
+    void hideViewCameraOf(const GameStat& level);
     float clippedDistance(glm::vec3 eye, glm::vec3 back, float wanted) const;
 
     glm::quat pendingTurn_{1.f, 0.f, 0.f, 0.f};

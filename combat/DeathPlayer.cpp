@@ -3,7 +3,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -12,11 +12,6 @@
 namespace {
 
 using Bodies = std::vector<eng::Ref<eng::GameObject>>;
-
-MonsterTransformManager* roleManager() {
-    GameStat* level = GameStat::instance.get();
-    return level ? level->monsterTransformManager.get() : nullptr;
-}
 
 // The worn character's index when the role manager has one, else the shop's saved choice; an index the list
 // does not hold shows its first body.
@@ -39,7 +34,7 @@ void DeathPlayer::onEnable() {
             setActiveIfSet(body, false);
         }
     }
-    MonsterTransformManager* roles = roleManager();
+    MonsterTransformManager* roles = GameStat::roleManager();
     const PlayerRole role = roles ? roles->CurrentPlayerRoleFromPrefs() : roleFromPrefs(world().store());
     if (role == PlayerRole::Monster) {
         showMonsterBody();
@@ -50,12 +45,12 @@ void DeathPlayer::onEnable() {
 }
 
 void DeathPlayer::showMonsterBody() {
-    MonsterTransformManager* roles = roleManager();
+    MonsterTransformManager* roles = GameStat::roleManager();
     showBody(world(), deathCharacters, roles ? roles->currentMonsterIndex : -1, keys::SelectedMonsterIndex);
 }
 
 void DeathPlayer::showHumanBody() {
-    MonsterTransformManager* roles = roleManager();
+    MonsterTransformManager* roles = GameStat::roleManager();
     showBody(world(), humanBodys, roles ? roles->currentHumanIndex : -1, keys::SelectedHumanIndex);
 }
 

@@ -12,7 +12,7 @@
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -49,11 +49,6 @@ constexpr std::pair<int, int> kIgnoredLayerPairs[] = {{11, 12}, {12, 12}, {8, 2}
 
 bool blocksInZoom(const WeaponBehavior& weapon) {
     return weapon.zoomIsBlock && weapon.blockDefenseAmt > 0.f;
-}
-
-MonsterTransformManager* roleManager() {
-    GameStat* level = GameStat::instance.get();
-    return level ? level->monsterTransformManager.get() : nullptr;
 }
 
 } // namespace
@@ -342,7 +337,7 @@ void FPSPlayer::Die() {
             setActiveIfSet(weapon, false);
         }
     }
-    if (MonsterTransformManager* roles = roleManager()) {
+    if (MonsterTransformManager* roles = GameStat::roleManager()) {
         roles->TurnOffPlayersHands();
         roles->SetHumanUiCrossIcon();
     }

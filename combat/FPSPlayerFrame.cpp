@@ -7,7 +7,7 @@
 #include "combat/WeaponBehavior.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -38,8 +38,7 @@ void FPSPlayer::update() {
     }
     updateCrosshair();
     // The rest of the frame's work belongs to a level: it waits for the level flow and its role manager.
-    GameStat* level = GameStat::instance.get();
-    MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
+    MonsterTransformManager* roles = GameStat::roleManager();
     if (!roles) {
         return;
     }

@@ -50,7 +50,7 @@ void PickupGun::give(PlayerWeapons& inventory) {
     if (WeaponBehavior* behaviour = weapon->getComponent<WeaponBehavior>()) {
         behaviour->haveWeapon = true;
     }
-    inventory.startRoutine(inventory.SelectWeapon(GunNumber, false, false), "SelectWeapon");
+    inventory.startRoutine(&PlayerWeapons::SelectWeapon, GunNumber, false, false);
 }
 
 void PickupGun::RemoveItem() {

@@ -239,7 +239,7 @@ void PlayerWeapons::findSunLight() {
 // ---------------------------------------------------------------- grants
 
 void PlayerWeapons::select(int index, bool isOffhandThrow, bool endOffhandThrow) {
-    startRoutine(SelectWeapon(index, isOffhandThrow, endOffhandThrow), "SelectWeapon");
+    startRoutine(&PlayerWeapons::SelectWeapon, index, isOffhandThrow, endOffhandThrow);
 }
 
 void PlayerWeapons::grant(int a, const char* preset) {

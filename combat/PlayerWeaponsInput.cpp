@@ -160,7 +160,7 @@ void PlayerWeapons::switchGrenade() {
     displayingGrenade = true;
     grenDisplayTime = now();
     select(grenadeWeapon, true, false);
-    startRoutine(displayGrenade(), "DisplayGrenade");
+    startRoutine(&PlayerWeapons::displayGrenade);
 }
 
 eng::Routine PlayerWeapons::displayGrenade() {

@@ -14,7 +14,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
@@ -93,9 +93,7 @@ float WeaponBehavior::hitPoints() const {
 
 // Owned by the inventory's rule or bought for good.
 bool WeaponBehavior::flamerOwned() const {
-    // The key is spelt here: the combat library does not link the level flow's key helpers.
-    const std::string key = std::string(keys::GunBoughtPrefix) + eng::format::integer(kFlamethrower);
-    return haveWeapon || world().store().getInt(key, 0) == 1;
+    return haveWeapon || world().store().getInt(keys::gunBought(kFlamethrower), 0) == 1;
 }
 
 void WeaponBehavior::onEnable() {
@@ -177,8 +175,8 @@ bool WeaponBehavior::findLinks() {
     CameraControlComponent = FPSPlayer::findMainCameraControl(w);
     ENG_FAIL_IF_V(
         !CameraControlComponent, false,
-        fmt::format("WeaponBehavior on '{}': no main camera with a CameraControl; the weapon is off",
-                    name()));
+        "WeaponBehavior on '{}': no main camera with a CameraControl; the weapon is off",
+                    name());
     eng::GameObject& cam = CameraControlComponent->gameObject();
     mainCamTransform = &cam;
     CameraAnimatorComponent = cam.getComponent<eng::Animator>();
@@ -215,15 +213,15 @@ bool WeaponBehavior::findLinks() {
         !playerObj || !FPSPlayerComponent || !FPSWalkerComponent || !IronsightsComponent || !InputComponent ||
             !MouseLookComponent,
         false,
-        fmt::format("WeaponBehavior on '{}': the player needs an FPSPlayer, a walker, Ironsights and "
+        "WeaponBehavior on '{}': the player needs an FPSPlayer, a walker, Ironsights and "
                     "an InputControl, the main camera a SmoothMouseLook; the weapon is off",
-                    name()));
+                    name());
     ENG_FAIL_IF_V(
         !weaponObj || !PlayerWeaponsComponent || !WeaponPivotComponent || aSources.size() < kAudioSources,
         false,
-        fmt::format("WeaponBehavior on '{}': the weapon root needs PlayerWeapons, a WeaponPivot and "
+        "WeaponBehavior on '{}': the weapon root needs PlayerWeapons, a WeaponPivot and "
                     "three audio sources; the weapon is off",
-                    name()));
+                    name());
     firefx = aSources[0];
     otherfx = aSources[1];
     autoFireAsource1 = aSources[0];
@@ -288,8 +286,7 @@ void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
 // ---------------------------------------------------------------- HUD
 
 void WeaponBehavior::KnifeFuncions() {
-    GameStat* level = GameStat::instance.get();
-    const MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
+    const MonsterTransformManager* roles = GameStat::roleManager();
     if (!roles) {
         return;
     }
@@ -345,7 +342,7 @@ void WeaponBehavior::ChangeGrenade() {
     if (!inv) {
         return;
     }
-    inv->startRoutine(inv->SelectWeapon(inv->prevWepToGrenIndex, true, false), "SelectWeapon");
+    inv->startRoutine(&PlayerWeapons::SelectWeapon, inv->prevWepToGrenIndex, true, false);
     inv->pullGrenadeState = false;
 }
 

@@ -248,8 +248,7 @@ void WeaponBehavior::playMonsterAttack(bool shotFired, bool wasShooting) {
     if (!shotFired || (world().store().getInt(keys::Level, 0) & 1) == 0) {
         return;
     }
-    GameStat* level = GameStat::instance.get();
-    MonsterTransformManager* roles = level ? level->monsterTransformManager.get() : nullptr;
+    MonsterTransformManager* roles = GameStat::roleManager();
     if (!roles) {
         return;
     }

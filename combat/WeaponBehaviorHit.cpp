@@ -5,7 +5,7 @@
 #include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"

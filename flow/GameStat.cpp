@@ -3,7 +3,7 @@
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -44,6 +44,7 @@ void GameStat::bindMethods(eng::MethodTable<GameStat>& t) {
     t.bind("LoadThisScene", &GameStat::LoadThisScene);
     t.bind("ShowNextLoading", &GameStat::ShowNextLoading);
     t.bind("ShowRestartLoading", &GameStat::ShowRestartLoading);
+    bindLevelEndMethods(t);
 }
 
 // ---------------------------------------------------------------- properties and game state
@@ -60,6 +61,11 @@ int GameStat::CurrentMonsterIndex() const {
         return monsterTransformManager->currentMonsterIndex;
     }
     return selectedMonsterIndex;
+}
+
+MonsterTransformManager* GameStat::roleManager() {
+    GameStat* level = instance.get();
+    return level ? level->monsterTransformManager.get() : nullptr;
 }
 
 LevelManager* GameStat::activeLevelManager() const {

@@ -6,7 +6,7 @@
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"

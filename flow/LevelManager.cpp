@@ -6,7 +6,7 @@
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "hideseek/FleeAISpawner.h"
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "platform/core/World.h"
 #include "platform/math/Random.h"
 

@@ -3,8 +3,8 @@
 #include "flow/LevelManager.h"
 #include "flow/Player.h"
 #include "flow/PrefKeys.h"
-#include "hideseek/PlayerRole.h"
-#include "hideseek/SceneRefs.h"
+#include "flow/PlayerRole.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -151,13 +151,16 @@ void LevelSceneContext::SetRandomeTask() {
     setEnabledIfSet(task.outline, true);
 }
 
+// The marks need the tick; the completion itself does not: a missing HUD image must not swallow the task's
+// sound and its event.
 void LevelSceneContext::TaskDone() {
-    if (!tick) {
-        return;
+    if (tick) {
+        setEnabledIfSet(tickBG, true);
+        tick->setEnabled(true);
+        setEnabledIfSet(taskMsg, true);
+    } else {
+        eng::logWarningF("LevelSceneContext: no tick mark on '{}'; the task is done without its marks", name());
     }
-    setEnabledIfSet(tickBG, true);
-    tick->setEnabled(true);
-    setEnabledIfSet(taskMsg, true);
     playTaskCompleteEffects();
     currentPlayerTask.OnTaskComplete.invoke();
 }
@@ -209,6 +212,7 @@ void LevelSceneContext::TurnOffTaskCanvas() {
 eng::Routine LevelSceneContext::Teleport() {
     setActiveIfSet(TeleportImg, true);
     co_await eng::waitSeconds(kTeleportDelay);
+    setActiveIfSet(TeleportImg, false); // the picture covers the jump only
     if (!Player) {
         co_return;
     }

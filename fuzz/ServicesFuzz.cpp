@@ -8,8 +8,9 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    eng::sdk::ServiceSettings settings;
     const std::string why =
-        app::checkServicesText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+        app::readServicesText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", settings);
     if (why.find('\n') != std::string::npos) {
         std::abort();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

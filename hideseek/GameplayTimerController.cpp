@@ -2,7 +2,7 @@
 
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"

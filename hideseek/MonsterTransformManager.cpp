@@ -7,7 +7,7 @@
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "hideseek/QuellarySingleton.h"
-#include "hideseek/SceneRefs.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"

@@ -3,7 +3,7 @@
 #include "flow/PrefKeys.h"
 #include "hideseek/HumanData.h"
 #include "hideseek/MonsterData.h"
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

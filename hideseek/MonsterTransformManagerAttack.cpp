@@ -1,5 +1,6 @@
 // The body's every-frame work: movement and attack animation, and the monster's attack sound.
 #include "hideseek/MonsterTransformManager.h"
+#include "hideseek/QuellarySingleton.h"
 
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
@@ -95,7 +96,7 @@ eng::AudioClip MonsterTransformManager::attackClip() const {
 
 void MonsterTransformManager::PlayAttackSound() {
     const eng::AudioClip clip = attackClip();
-    if (!clip || !attackAudioSource) {
+    if (!clip || !attackAudioSource || !QuellarySingleton::musicOn(world())) {
         return;
     }
     // A burst of attacks plays one sound after another, never on top of each other.
@@ -103,7 +104,7 @@ void MonsterTransformManager::PlayAttackSound() {
         attackAudioQueued = true;
         return;
     }
-    attackAudioCoroutine = startRoutine(attackSoundRoutine(attackAudioSource, clip), "attackSound");
+    attackAudioCoroutine = startRoutine(&MonsterTransformManager::attackSoundRoutine, attackAudioSource, clip);
 }
 
 eng::Routine MonsterTransformManager::attackSoundRoutine(eng::Ref<eng::AudioSource> source,

@@ -1,6 +1,8 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
-// canvas (intro, role choice, pause settings, the level-end panels), the blood effect and the click sound.
+// canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
+// blood effect and the click sound.
 #include "combat/CameraControl.h"
+#include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
@@ -11,7 +13,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/LoadingScreens.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 
 #include <string>
 
@@ -107,10 +111,11 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.winPanel = &win;
     gs.NextButton = &button(w, win, "Next Button").gameObject();
     gs.FailScreen = hiddenPanel(w, ui, "Fail Screen");
-    gs.FakeLoadingGame = hiddenPanel(w, ui, "Fake Loading Game");
-    gs.FakeLoadingHome = hiddenPanel(w, ui, "Fake Loading Home");
+    gs.FakeLoadingGame =
+        &loadingScreen(w, ui, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
+    gs.FakeLoadingHome =
+        &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
-    gs.CelebrationPrefab = hiddenPanel(w, ui, "Celebration");
 }
 
 void buildEffects(eng::World& w, GameStat& gs) {

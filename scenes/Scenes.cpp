@@ -5,10 +5,13 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/ShooterScenes.h"
+#include "scenes/SplashScene.h"
 
 namespace scenes {
 
 void registerBuildScenes(eng::World& world) {
+    world.registerScene(kSplashScene, buildSplashScene);
+    world.registerScene(kMainMenuScene, buildMainMenuScene);
     world.registerScene(kGameplayScene, buildGameplayScene);
     world.registerScene(kDemoScene, buildDemoScene);
     world.registerScene(kSniperScene, buildSniperScene);

@@ -3,7 +3,6 @@
 #include "combat/AIGenerator.h"
 #include "combat/AIManager.h"
 #include "combat/CreateNewEnemyForPlayer.h"
-#include "combat/EnemyCounter.h"
 #include "combat/FPSPlayer.h"
 #include "combat/NPCRegistry.h"
 #include "combat/WaypointGroup.h"
@@ -17,7 +16,6 @@
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/SceneKit.h"
-#include "ui/EnvIntroCameraManager.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +23,6 @@
 namespace scenes {
 
 namespace {
-
-constexpr float kLevelSeconds = 300.f;
 
 // Where the enemies of a level stand, as x, z from the hider's spawn of its environment (the player looks
 // along +z); the first `shown` are there from the start, the rest appear one per kill.
@@ -52,8 +48,6 @@ ShooterRig buildShooterBase(eng::World& w) {
     ShooterRig rig;
     rig.gs = &buildLevelScripts(w);
     eng::GameObject& scripts = rig.gs->gameObject();
-    auto& counter = scripts.addComponent<EnemyCounter>();
-    counter.TimeForLevels.assign(GameStat::kLevelCount, kLevelSeconds);
     scripts.addComponent<NPCRegistry>();
     rig.player = buildPlayer(w);
     rig.gs->PlayerScr = rig.player.body;
@@ -69,7 +63,8 @@ ShooterRig buildShooterBase(eng::World& w) {
     eng::GameObject& hud = buildHud(w, *rig.gs, rig.player);
     buildBodyParts(w, rig.player, hud);
     buildWeaponSet(w, rig.player, hud);
-    rig.gs->envIntroCameraManager = &place(w, nullptr, "Intro Camera").addComponent<EnvIntroCameraManager>();
+    buildIntroCamera(w, *rig.gs, rig.player);
+    buildLevelEnd(w, *rig.gs, rig.player);
     return rig;
 }
 

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays the default road with the runner. Extra arguments go to the runner.
+# Sets up, builds and plays the default road with the runner and the shipped service settings, for 60 s unless
+# --seconds or --frames is given. Extra arguments go to the runner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh default
-exec build/default/app/quellary --input scenes/roads/default.txt --store build/default/play-store.db "$@"
+length=(--seconds 60)
+for arg in "$@"; do
+    case "$arg" in
+    --seconds | --frames) length=() ;;
+    esac
+done
+exec build/default/app/quellary --input scenes/roads/default.txt --services scenes/services/default.json \
+    --store build/default/play-store.db "${length[@]}" "$@"

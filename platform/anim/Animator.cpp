@@ -293,8 +293,8 @@ float Animator::getLayerWeight(int layer) const {
 }
 
 void Animator::setLayerWeight(int layer, float weight) {
-    ENG_FAIL_IF(layer < 0 || layer >= layerCount(), fmt::format("Animator on '{}': no layer {} (it has {})",
-                                                                gameObject().name(), layer, layerCount()));
+    ENG_FAIL_IF(layer < 0 || layer >= layerCount(), "Animator on '{}': no layer {} (it has {})",
+                                                                gameObject().name(), layer, layerCount());
     layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.f, 1.f);
 }
 

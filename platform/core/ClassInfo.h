@@ -2,11 +2,13 @@
 
 #include "platform/core/Arg.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct MethodInfo {
     bool isRoutine = false;
     std::function<void(Component&, const Arg&)> call;
     std::function<Routine(Component&, const Arg&)> routine;
+    std::any member; // the bound member pointer, so a call by member pointer finds its registered name
 };
 
 struct StringHash {
@@ -49,6 +52,10 @@ public:
 
     // Searches this class, then its bases.
     const MethodInfo* findMethod(std::string_view name) const;
+    // Searches this class, then its bases, for the entry bound to this member pointer.
+    template <class M>
+    requires std::is_member_function_pointer_v<M>
+    const MethodInfo* findMethod(M member) const;
     bool isA(const ClassInfo& other) const;
     // This class and every base, nearest first.
     const std::vector<const ClassInfo*>& lineage() const { return lineage_; }
@@ -68,5 +75,19 @@ private:
     std::unordered_map<std::string, MethodInfo, StringHash, std::equal_to<>> methods_;
     std::vector<const ClassInfo*> lineage_;
 };
+
+template <class M>
+requires std::is_member_function_pointer_v<M>
+const MethodInfo* ClassInfo::findMethod(M member) const {
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        for (const auto& [name, m] : c->methods_) {
+            const M* bound = std::any_cast<M>(&m.member);
+            if (bound && *bound == member) {
+                return &m;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace eng

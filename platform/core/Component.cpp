@@ -18,9 +18,15 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) {
@@ -46,20 +52,35 @@ bool Component::callMethod(std::string_view method, const Arg& arg) {
     return true;
 }
 
-void Component::invoke(std::string_view method, float delay) { world().invoker().schedule(*this, method, delay, -1.f); }
+void Component::logByMember(std::string_view call, std::string_view reason) const {
+    logErrorF("{}: {} by member pointer on '{}': {}", getClass().name(), call, name(), reason);
+}
+
+void Component::invoke(std::string_view method, float delay) {
+    world().invoker().schedule(*this, method, delay, -1.f);
+}
 
 void Component::invokeRepeating(std::string_view method, float delay, float period) {
     if (period <= 0.f) {
-        logErrorF("{}: invokeRepeating '{}' needs a period above 0 (got {})", getClass().name(), method, period);
+        logErrorF("{}: invokeRepeating '{}' needs a period above 0 (got {})", getClass().name(), method,
+                  period);
         return;
     }
     world().invoker().schedule(*this, method, delay, period);
 }
 
-void Component::cancelInvoke() { world().invoker().cancel(*this); }
-void Component::cancelInvoke(std::string_view method) { world().invoker().cancel(*this, method); }
-bool Component::isInvoking() const { return world().invoker().pending(*this); }
-bool Component::isInvoking(std::string_view method) const { return world().invoker().pending(*this, method); }
+void Component::cancelInvoke() {
+    world().invoker().cancel(*this);
+}
+void Component::cancelInvoke(std::string_view method) {
+    world().invoker().cancel(*this, method);
+}
+bool Component::isInvoking() const {
+    return world().invoker().pending(*this);
+}
+bool Component::isInvoking(std::string_view method) const {
+    return world().invoker().pending(*this, method);
+}
 
 RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {
     if (!owner_->activeInHierarchy() || dying_) {
@@ -79,9 +100,17 @@ RoutineHandle Component::startRoutine(std::string_view method, const Arg& arg) {
     return startRoutine(m->routine(*this, arg), m->name);
 }
 
-void Component::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
-void Component::stopRoutine(std::string_view method) { world().routines().stop(*this, method); }
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
-bool Component::isRoutineRunning(RoutineHandle handle) const { return world().routines().running(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    world().routines().stop(handle);
+}
+void Component::stopRoutine(std::string_view method) {
+    world().routines().stop(*this, method);
+}
+void Component::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
+bool Component::isRoutineRunning(RoutineHandle handle) const {
+    return world().routines().running(handle);
+}
 
 } // namespace eng

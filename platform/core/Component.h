@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -16,8 +18,8 @@ class Collider;
 class StateWriter;
 struct Collision;
 
-// A behaviour on an object. The world calls the hooks at fixed moments of its life (see docs/ARCHITECTURE.md).
-// Override hooks as public or protected members.
+// A behaviour on an object. The world calls the hooks at fixed moments of its life (see
+// docs/ARCHITECTURE.md). Override hooks as public or protected members.
 class Component : public Object {
 public:
     using SelfClass = Component;
@@ -82,6 +84,15 @@ public:
     RoutineHandle startRoutine(std::string_view method, const Arg& arg = {});
     void stopRoutine(RoutineHandle handle);
     void stopRoutine(std::string_view method);
+
+    // The same by member pointer, for calls from C++. A delayed call needs the method bound in the class's
+    // table; a call or routine started this way carries its registered name, so cancel and stop by name still
+    // find it. A routine whose method is not bound runs without a name.
+    template <class C> void invoke(void (C::*method)(), float delay);
+    template <class C> void invokeRepeating(void (C::*method)(), float delay, float period);
+    template <class C, class... P, class... A>
+    RoutineHandle startRoutine(Routine (C::*method)(P...), A&&... args);
+    template <class C, class... P> void stopRoutine(Routine (C::*method)(P...));
     void stopAllRoutines();
     bool isRoutineRunning(RoutineHandle handle) const;
 
@@ -93,6 +104,9 @@ public:
     struct Internal;
 
 private:
+    template <class M> const MethodInfo* boundMethod(M method, std::string_view call) const;
+    void logByMember(std::string_view call, std::string_view reason) const;
+
     friend class GameObject;
     friend class World;
     friend struct Internal;
@@ -100,14 +114,53 @@ private:
     GameObject* owner_ = nullptr;
     std::uint64_t seq_ = 0;
     bool enabled_ = true;
-    bool live_ = false;       // enabled and active in hierarchy, enable step delivered
+    bool live_ = false; // enabled and active in hierarchy, enable step delivered
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool dying_ = false;      // it or its object is to be destroyed
+    bool dying_ = false; // it or its object is to be destroyed
     bool destroyQueued_ = false;
-    bool freed_ = false;      // removed from the world's lists
+    bool freed_ = false; // removed from the world's lists
 };
+
+template <class M> const MethodInfo* Component::boundMethod(M method, std::string_view call) const {
+    const MethodInfo* m = getClass().findMethod(method);
+    if (!m) {
+        logByMember(call, "the method is not in the class's table");
+    }
+    return m;
+}
+
+template <class C> void Component::invoke(void (C::*method)(), float delay) {
+    if (const MethodInfo* m = boundMethod(method, "invoke")) {
+        invoke(m->name, delay);
+    }
+}
+
+template <class C> void Component::invokeRepeating(void (C::*method)(), float delay, float period) {
+    if (const MethodInfo* m = boundMethod(method, "invokeRepeating")) {
+        invokeRepeating(m->name, delay, period);
+    }
+}
+
+template <class C, class... P, class... A>
+RoutineHandle Component::startRoutine(Routine (C::*method)(P...), A&&... args) {
+    static_assert(std::is_base_of_v<Component, C>, "a routine method of a component class");
+    C* self = dynamic_cast<C*>(this);
+    if (!self) {
+        logByMember("startRoutine", "the method is of another class");
+        return {};
+    }
+    const MethodInfo* m = getClass().findMethod(method);
+    return startRoutine((self->*method)(std::forward<A>(args)...),
+                        m ? std::string_view(m->name) : std::string_view());
+}
+
+template <class C, class... P> void Component::stopRoutine(Routine (C::*method)(P...)) {
+    if (const MethodInfo* m = boundMethod(method, "stopRoutine")) {
+        stopRoutine(std::string_view(m->name));
+    }
+}
 
 namespace detail {
 template <class T> std::unique_ptr<Component> cloneOf(const T& c) {

@@ -20,6 +20,7 @@ public:
         MethodInfo m;
         m.name = std::move(name);
         m.takesArg = sizeof...(P) == 1;
+        m.member = method;
         if constexpr (std::is_same_v<R, Routine>) {
             m.isRoutine = true;
             m.routine = [method](Component& c, const Arg& a) -> Routine {

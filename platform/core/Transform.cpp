@@ -124,7 +124,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     for (GameObject* p = newParent; p; p = p->parent_) {
-        ENG_FAIL_IF(p == self, fmt::format("Transform: '{}' cannot become a child of its own descendant", self->name_));
+        ENG_FAIL_IF(p == self, "Transform: '{}' cannot become a child of its own descendant", self->name_);
     }
     glm::vec3 pos = position();
     glm::quat rot = rotation();

@@ -43,9 +43,15 @@ private:
     std::uint64_t counts_[3] = {0, 0, 0};
 };
 
-inline void logInfo(std::string_view line) { Log::get().write(LogLevel::Info, line); }
-inline void logWarning(std::string_view line) { Log::get().write(LogLevel::Warning, line); }
-inline void logError(std::string_view line) { Log::get().write(LogLevel::Error, line); }
+inline void logInfo(std::string_view line) {
+    Log::get().write(LogLevel::Info, line);
+}
+inline void logWarning(std::string_view line) {
+    Log::get().write(LogLevel::Warning, line);
+}
+inline void logError(std::string_view line) {
+    Log::get().write(LogLevel::Error, line);
+}
 
 template <class... A> void logInfoF(fmt::format_string<A...> f, A&&... a) {
     logInfo(fmt::format(f, std::forward<A>(a)...));
@@ -70,9 +76,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<Line>& lines() const { return lines_; }
-    bool contains(std::string_view text) const;                 // a line equal to text
-    bool containsPart(std::string_view part) const;             // a line holding part
-    std::size_t countOf(std::string_view text) const;           // lines equal to text
+    bool contains(std::string_view text) const;       // a line equal to text
+    bool containsPart(std::string_view part) const;   // a line holding part
+    std::size_t countOf(std::string_view text) const; // lines equal to text
     std::size_t countLevel(LogLevel level) const;
     void clear() { lines_.clear(); }
 
@@ -83,19 +89,20 @@ private:
 
 } // namespace eng
 
-// Error checks in the engine's style: log the reason and return.
-#define ENG_FAIL_IF(cond, msg)                                                                                \
-    do {                                                                                                      \
-        if (cond) {                                                                                           \
-            ::eng::logError(msg);                                                                             \
-            return;                                                                                           \
-        }                                                                                                     \
+// Error checks in the engine's style: log the reason and return. The reason is a format string with its
+// arguments, as for logErrorF.
+#define ENG_FAIL_IF(cond, ...)                                                                               \
+    do {                                                                                                     \
+        if (cond) {                                                                                          \
+            ::eng::logErrorF(__VA_ARGS__);                                                                   \
+            return;                                                                                          \
+        }                                                                                                    \
     } while (false)
 
-#define ENG_FAIL_IF_V(cond, ret, msg)                                                                         \
-    do {                                                                                                      \
-        if (cond) {                                                                                           \
-            ::eng::logError(msg);                                                                             \
-            return ret;                                                                                       \
-        }                                                                                                     \
+#define ENG_FAIL_IF_V(cond, ret, ...)                                                                        \
+    do {                                                                                                     \
+        if (cond) {                                                                                          \
+            ::eng::logErrorF(__VA_ARGS__);                                                                   \
+            return ret;                                                                                      \
+        }                                                                                                    \
     } while (false)

@@ -222,7 +222,13 @@ bool passesQuickCheck(sqlite3* db, std::string& why) {
     return true;
 }
 
-enum class Read { Ok, Empty, Bad };
+enum class Read { Ok, Empty, Bad, Busy };
+
+// Another program holding the file past the busy time-out is no sign of damage.
+bool isBusy(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
     Db db = openForRead(file, why);
@@ -231,9 +237,10 @@ Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
     }
     // The first read is where SQLite finds out that the bytes are not a database.
     Stmt count = prepare(db.get(), "SELECT count(*) FROM sqlite_schema");
+    // It also takes the read lock that the rest of the load holds.
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
         why = errorOf(db.get());
-        return Read::Bad;
+        return isBusy(db.get()) ? Read::Busy : Read::Bad;
     }
     // Before the empty case too: a save into a damaged empty file would be lost on the next open.
     if (!passesQuickCheck(db.get(), why)) {
@@ -300,6 +307,10 @@ StoreLoad loadExisting(const fs::path& file, StoreEntries& out) {
     case Read::Empty:
         logInfoF("KeyValueStore: {} holds no saved data; starting from defaults", file.string());
         return StoreLoad::Fresh;
+    case Read::Busy:
+        logErrorF("KeyValueStore: cannot load {}: {}; starting from defaults and not saving over it",
+                  file.string(), why);
+        return StoreLoad::Stuck;
     case Read::Bad:
         break;
     }

@@ -1,4 +1,6 @@
+#include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
+#include "hideseek/MonsterTransformManager.h"
 #include "platform/device/Device.h"
 #include "platform/math/Mathf.h"
 #include "platform/store/KeyValueStore.h"
@@ -230,6 +232,34 @@ TEST_F(CameraTest, TheEndOfTheIntroShowsTheHudAndTheWeaponCameraAfterAFifthOfASe
     EXPECT_FALSE(cam->WeaponCamera->activeSelf());
     world.step(0.05);
     EXPECT_TRUE(cam->WeaponCamera->activeSelf());
+}
+
+// With the level flow: the loaded environment's view camera goes, the pause panel's holder and the HUD come,
+// and the monsters' cutscene bodies are put away.
+TEST_F(CameraTest, TheEndOfTheIntroHidesTheLoadedEnvironmentsViewCamera) {
+    eng::GameObject& scripts = world.createObject("Scripts");
+    scripts.setActive(false);
+    GameStat& level = scripts.addComponent<GameStat>();
+    GameStat::instance = &level;
+    auto& roles = scripts.addComponent<MonsterTransformManager>();
+    level.monsterTransformManager = &roles;
+    MonsterData m;
+    m.cutsceneBody = &world.createObject("Cutscene Monster");
+    roles.monsterList.push_back(m);
+    eng::GameObject& holder = world.createObject("Pause Holder");
+    holder.setActive(false);
+    level.PausePanel = &world.createObject("Pause Panel", &holder);
+    cam->OutDoor_City_ViewCamera = &world.createObject("View 1");
+    cam->Tenvik_Env_ViewCamera = &world.createObject("View 2");
+    cam->School_Env_ViewCamera = &world.createObject("View 3");
+    level.currentAdditiveSceneLoadedName = level.Env2ndScene;
+
+    EXPECT_TRUE(cam->callMethod("TurnOffGrandViewCamera"));
+    EXPECT_TRUE(cam->OutDoor_City_ViewCamera->activeSelf());
+    EXPECT_FALSE(cam->Tenvik_Env_ViewCamera->activeSelf());
+    EXPECT_TRUE(cam->School_Env_ViewCamera->activeSelf());
+    EXPECT_TRUE(holder.activeSelf());
+    EXPECT_FALSE(roles.monsterList[0].cutsceneBody->activeSelf());
 }
 
 TEST_F(CameraTest, TheWalkBobSwingsWhileWalkingAndFadesWhenStill) {

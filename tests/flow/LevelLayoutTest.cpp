@@ -182,10 +182,12 @@ TEST_F(LevelTest, TaskDoneShowsTheTickPlaysItsEffectsAndRaisesTheEvent) {
     EXPECT_EQ(world.system<eng::AudioSystem>().countOf("done"), 1u);
     EXPECT_EQ(raised, 1);
 
-    // Without the tick mark nothing happens.
+    // Without the tick mark the task is still done: its sound and event are not lost with the HUD image.
     ctx.tick.reset();
     ctx.TaskDone();
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(world.system<eng::AudioSystem>().countOf("done"), 2u);
+    EXPECT_EQ(raised, 2);
+    EXPECT_THAT(linesAt(eng::LogLevel::Warning), testing::Contains(testing::HasSubstr("no tick mark")));
 }
 
 TEST_F(LevelTest, DoorsAndMusicAreSetWhenTheEnvironmentIsCreated) {
@@ -237,6 +239,7 @@ TEST_F(LevelTest, TeleportMovesThePlayerToTheOtherPortalAfterOneSecond) {
     EXPECT_EQ(player().transform().position(), before);
     world.step(0.2);
     EXPECT_EQ(player().transform().position(), glm::vec3(2.f, 0.f, 60.f));
+    EXPECT_FALSE(picture.activeSelf()) << "the picture goes once the player has moved";
 }
 
 TEST_F(LevelTest, EachEnemyDeathRevealsTheNextHiddenEnemyInChildOrder) {

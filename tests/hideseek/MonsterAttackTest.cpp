@@ -87,6 +87,18 @@ TEST_F(MonsterAttackTest, MonstersOwnClipWinsAndNoSourceMeansNoSound) {
     EXPECT_EQ(world.system<eng::AudioSystem>().countOf("growl"), 1u);
 }
 
+TEST_F(MonsterAttackTest, SoundSwitchOffSilencesTheAttack) {
+    MonsterTransformManager& mtm = makeMonster();
+    mtm.monsterList[0].attackAudioClip = eng::AudioClip("growl", 0.5f);
+    world.store().setString("Music", "MusicOff");
+    mtm.StartAttacking();
+    EXPECT_EQ(world.system<eng::AudioSystem>().countOf("growl"), 0u);
+    EXPECT_FALSE(mtm.isRoutineRunning(mtm.attackAudioCoroutine));
+    world.store().setString("Music", "MusicOn");
+    mtm.StartAttacking();
+    EXPECT_EQ(world.system<eng::AudioSystem>().countOf("growl"), 1u);
+}
+
 TEST_F(MonsterAttackTest, TakingTheMonsterOffStopsItsSound) {
     MonsterTransformManager& mtm = makeMonster();
     mtm.StartAttacking();

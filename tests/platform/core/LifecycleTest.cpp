@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 using testing::ElementsAre;
 using testing_support::Journal;
 using testing_support::WorldTest;
@@ -91,8 +95,48 @@ TEST_F(Lifecycle, BeforeFirstFrameRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnable
     late.setEnabled(true);
     world.frame();
     world.frame();
-    EXPECT_THAT(j, ElementsAre("late.enable", "late.start", "a.update", "late.update", "a.update", "late.update"));
+    EXPECT_THAT(
+        j, ElementsAre("late.enable", "late.start", "a.update", "late.update", "a.update", "late.update"));
     EXPECT_FALSE(never.started());
+}
+
+TEST_F(Lifecycle, EnabledThenDisabledOrHiddenBeforeItsFirstFrameItGetsNoStart) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::GameObject&, Probe&)> beforeFrame;
+        std::function<void(eng::GameObject&, Probe&)> undo;
+    };
+    const Case cases[] = {
+        {"disabled", [](eng::GameObject&, Probe&) {},
+         [](eng::GameObject&, Probe& p) { p.setEnabled(false); }},
+        {"hidden", [](eng::GameObject&, Probe&) {}, [](eng::GameObject& o, Probe&) { o.setActive(false); }},
+        {"re-enabled then disabled",
+         [](eng::GameObject&, Probe& p) {
+             p.setEnabled(false);
+             p.setEnabled(true);
+         },
+         [](eng::GameObject&, Probe& p) { p.setEnabled(false); }},
+        {"shown then hidden",
+         [](eng::GameObject& o, Probe&) {
+             o.setActive(false);
+             o.setActive(true);
+         },
+         [](eng::GameObject& o, Probe&) { o.setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        auto& o = world.createObject(c.name);
+        Probe& p = addProbe(o, j, c.name);
+        c.beforeFrame(o, p);
+        c.undo(o, p);
+        world.stepFrames(2);
+        EXPECT_FALSE(p.started()) << c.name;
+        // Its first frame comes once it is enabled and active again: then it starts, once.
+        p.setEnabled(true);
+        o.setActive(true);
+        world.stepFrames(2);
+        EXPECT_TRUE(p.started()) << c.name;
+        EXPECT_EQ(std::count(j.begin(), j.end(), std::string(c.name) + ".start"), 1) << c.name;
+    }
 }
 
 TEST_F(Lifecycle, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {

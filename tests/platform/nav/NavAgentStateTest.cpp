@@ -33,11 +33,13 @@ TEST_F(NavAgentState, ReportsItsDestinationRemainingDistanceAndPath) {
     EXPECT_EQ(std::get<glm::vec3>(s["destination"]), a.destination());
     EXPECT_NEAR(std::get<double>(s["remainingDistance"]), 10.0, 0.1);
     EXPECT_EQ(std::get<bool>(s["hasPath"]), true);
+    EXPECT_EQ(std::get<std::string>(s["pathStatus"]), "complete");
 
     a.resetPath();
     s = stateOf(a);
     EXPECT_EQ(std::get<double>(s["remainingDistance"]), 0.0);
     EXPECT_EQ(std::get<bool>(s["hasPath"]), false);
+    EXPECT_EQ(std::get<std::string>(s["pathStatus"]), "none");
 }
 
 } // namespace

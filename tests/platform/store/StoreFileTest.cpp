@@ -387,6 +387,28 @@ TEST_F(StoreFile, AFolderOrAFifoAtThePathIsNeitherOpenedMovedNorWritten) {
     }
 }
 
+// Another program (a sqlite3 shell in a write) holds the file past the busy time-out: that is no damage. The
+// file stays where it is, untouched, and the store does not save over it.
+TEST_F(StoreFile, AFileLockedByAnotherProgramIsNeitherMovedNorWritten) {
+    const fs::path p = file("prefs.db");
+    sql(p, kCreate + ";INSERT INTO prefs VALUES('Coins','int',5)");
+    const std::string bytes = readBytes(p);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    KeyValueStore store;
+    LogCapture log;
+    EXPECT_FALSE(store.open(p));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(log.containsPart("locked")) << "the reason is logged";
+    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+    store.setInt("Coins", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(readBytes(p), bytes);
+}
+
 // Damage that reading the rows would not find: the table's key index (the rows still read, every later save
 // would fail), or the first page of a file with no table yet (a save into it would be moved aside by the next
 // open). Both are found on open and moved aside like any corrupt store; the next save starts a good file.

@@ -1,4 +1,4 @@
-#include "hideseek/PlayerRole.h"
+#include "flow/PlayerRole.h"
 
 #include "flow/PrefKeys.h"
 #include "platform/store/KeyValueStore.h"
