@@ -5,23 +5,51 @@
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 
+#include <string>
 #include <vector>
 
-// The shooter enemies' pools and points. For now only what the level start and the level root read.
+class WaypointGroup;
+
+// The enemy points and player spawn points of one environment.
+struct AIEnvironmentSpawnConfig {
+    std::string name;
+    eng::Ref<eng::GameObject> enemyPointsRoot;
+    std::vector<eng::Ref<eng::GameObject>> enemyPoints;
+    std::vector<eng::Ref<eng::GameObject>> playerSpawnPoints;
+};
+
+// The shooter enemies' pools by role and their points by environment (on "Scripts"); after each enemy's
+// kill it reveals the first enemy point of the first environment.
 class AIManager : public eng::Component {
     ENG_CLASS(AIManager, eng::Component)
 
     static inline eng::Ref<AIManager> Instance;
+    static constexpr float kSpawnDelay = 4.f;
 
-    // Enemy templates: the pool in use, and the pools of the two roles.
-    std::vector<eng::Template> EnemiesObjects;
+    std::vector<eng::Template> EnemiesObjects; // the pool in use
     std::vector<eng::Template> monsterEnemiesObjects;
     std::vector<eng::Template> humanEnemiesObjects;
+    eng::Ref<eng::GameObject> RootObjectOfEnemyPoints;
+    std::vector<eng::Ref<eng::GameObject>> EnemyPoints;
+    std::vector<eng::Ref<eng::GameObject>> EnemyPoints2ndEnv;
+    std::vector<eng::Ref<eng::GameObject>> EnemyPoints3rdEnv;
     std::vector<eng::Ref<eng::GameObject>> PlayerPoints3rdEnv;
+    std::vector<AIEnvironmentSpawnConfig> environmentSpawnConfigs;
+    std::vector<eng::Ref<WaypointGroup>> patrolWaypoints; // not read
 
-    // The player's spawn points of an environment; the per-environment table comes with the enemy work.
-    std::vector<eng::Ref<eng::GameObject>> GetPlayerSpawnPointsForEnvironment(int envIndex) const {
-        (void)envIndex;
-        return PlayerPoints3rdEnv;
-    }
+    void awake() override;
+    void start() override;
+
+    std::vector<eng::Ref<eng::GameObject>> GetEnemyPointsForEnvironment(int envIndex) const;
+    std::vector<eng::Ref<eng::GameObject>> GetPlayerSpawnPointsForEnvironment(int envIndex) const;
+    void UseHumanEnemies(bool useHumans);
+    void SpawnEnemy();
+    void SpawnMethod();
+
+    static void bindMethods(eng::MethodTable<AIManager>& t);
+
+private:
+    void buildEnvironmentTable();
+    void fillPointsFromRoots();
+    const AIEnvironmentSpawnConfig* config(int envIndex) const;
 };

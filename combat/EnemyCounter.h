@@ -1,32 +1,47 @@
 #pragma once
 
-#include "flow/GameStat.h"
-#include "flow/LevelManager.h"
-#include "platform/core/Component.h"
+#include "combat/WeaponBehavior.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
 
-// The level's kill counter on "Scripts", beside the level flow manager. For now only the two counts the
-// level end and the fail summary read; the countdown and the kill cue come with the enemy work.
-class EnemyCounter : public eng::Component {
-    ENG_CLASS(EnemyCounter, eng::Component)
+#include <string>
+#include <vector>
+
+namespace eng {
+class Text;
+}
+
+// The level's kill counter and countdown (on "Scripts" beside the level flow manager).
+class EnemyCounter : public WeaponKillTally {
+    ENG_CLASS(EnemyCounter, WeaponKillTally)
 
     static inline eng::Ref<EnemyCounter> Instance;
 
-    int TotalEnemies = 0; // enemies of the level
-    int KilledEnemies = 0;
+    eng::Ref<eng::GameObject> ProgressPointer; // child 1 is the kill cue
+    std::vector<float> TimeForLevels;
+    eng::Ref<eng::Text> TimerText;
+    float RemainingTime = 0.f;
+    float minutes = 0.f;
+    int seconds = 0;
+    std::string min;
+    std::string sec;
+    bool CompleteFlag = true;
+    bool LastEnemyFlag = true;
+    eng::Ref<eng::GameObject> EnemyCountText;
+    eng::Ref<eng::GameObject> EnemyProgress;
+    eng::Ref<eng::GameObject> LastEnemy;
+    eng::Ref<eng::GameObject> DiffusedBombPopUp;
 
-    void awake() override { Instance = this; }
-    // The level's enemy total, from the root the level flow manager beside it activated.
-    void start() override {
-        const GameStat* flow = getComponent<GameStat>();
-        if (const LevelManager* level = flow ? flow->activeLevelManager() : nullptr) {
-            TotalEnemies = level->TotalEnemies;
-        }
-    }
+    void awake() override;
+    void start() override;
+    void writeState(eng::StateWriter& out) const override;
+
+    void DecreamentInTimer();
+    void IncreaseEnemyCounter();
+    // One kill of the level: the count, the saved total and the kill cue.
+    void CountKill();
+    // Whether the level's enemies are all down (kills may run past the total).
+    bool AllKilled() const { return KilledEnemies >= TotalEnemies; }
+
+    static void bindMethods(eng::MethodTable<EnemyCounter>& t);
 };
-
-inline const bool kEnemyCounterStaticsReset = [] {
-    eng::Statics::onReset([] { EnemyCounter::Instance.reset(); });
-    return true;
-}();

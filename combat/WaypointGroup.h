@@ -1,8 +1,14 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
-// A patrol route for spawned enemies. For now only its identity.
+#include <vector>
+
+// A patrol route for spawned enemies: its waypoints in order (empty: the object's children stand in).
 class WaypointGroup : public eng::Component {
     ENG_CLASS(WaypointGroup, eng::Component)
+
+    std::vector<eng::Ref<eng::GameObject>> wayPoints;
 };

@@ -83,6 +83,16 @@ public:
     // A hit box's head counts once: its flag is cleared and its head-shot effect spawned.
     virtual void clearHeadshot() {}
     virtual void takeWeaponHit(const WeaponHit& hit) = 0;
+
+    // The first receiver of `kind` on `obj`, or null.
+    static WeaponHitReceiver* findOn(const eng::GameObject& obj, Kind kind) {
+        for (WeaponHitReceiver* r : obj.getComponents<WeaponHitReceiver>()) {
+            if (r->hitKind() == kind) {
+                return r;
+            }
+        }
+        return nullptr;
+    }
 };
 
 // The enemies' hearing: every shot attempt switches on each one on an active object.

@@ -22,12 +22,7 @@ constexpr float kFleshPullBack = 0.2f;
 constexpr float kPushDivisor = 100.f;
 
 WeaponHitReceiver* receiverOn(const eng::GameObject& obj, Kind kind) {
-    for (WeaponHitReceiver* r : obj.getComponents<WeaponHitReceiver>()) {
-        if (r->hitKind() == kind) {
-            return r;
-        }
-    }
-    return nullptr;
+    return WeaponHitReceiver::findOn(obj, kind);
 }
 
 // A room NPC's receiver sits on its root, above the collider that was hit.

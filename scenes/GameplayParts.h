@@ -27,6 +27,8 @@ struct PlayerRig {
     CameraControl* camera = nullptr;
 };
 
+// "Scripts" with the level flow manager, its music and the enemy manager with its pools and points.
+GameStat& buildLevelScripts(eng::World& w);
 // "FPS Player" with its controllers and role bodies, "FPS Weapons", the main camera and the view cameras.
 PlayerRig buildPlayer(eng::World& w);
 // The canvases, labels, marks and buttons the level flow manager and the role manager write; returns the

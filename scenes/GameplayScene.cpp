@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/HideSeekActors.h"
@@ -26,22 +27,27 @@ int enemiesOfLevel(int level) {
     return 3 + level / 5;
 }
 
+} // namespace
+
 // The level flow manager and its neighbours on "Scripts"; the manager's own source plays the level music.
-GameStat& buildScripts(eng::World& w) {
+GameStat& buildLevelScripts(eng::World& w) {
     eng::GameObject& scripts = place(w, nullptr, "Scripts");
     GameStat& gs = scripts.addComponent<GameStat>();
     auto& music = scripts.addComponent<eng::AudioSource>();
     music.setClip(eng::AudioClip("Gameplay Theme", 120.f));
     music.setLoop(true);
     music.setVolume(0.5f);
-    scripts.addComponent<AIManager>();
-    scripts.addComponent<EnemyCounter>();
+    fillEnemyManager(w, scripts.addComponent<AIManager>());
+    // Every level has five minutes on the shooter levels' clock; the hide-mode levels show it nowhere.
+    scripts.addComponent<EnemyCounter>().TimeForLevels.assign(GameStat::kLevelCount, 300.f);
     gs.dummyVal = GameStat::kLevelCount - 1;
     gs.skybox1st = eng::Material::create(environmentLayouts()[0].title + " Skybox", "Skybox/Procedural");
     gs.skybox2nd = eng::Material::create(environmentLayouts()[1].title + " Skybox", "Skybox/Procedural");
     gs.skybox3rd = eng::Material::create(environmentLayouts()[2].title + " Skybox", "Skybox/Procedural");
     return gs;
 }
+
+namespace {
 
 // One inactive root per level index; the manager activates the saved one. Each keeps a fallback spawn
 // and the point its shooter enemies will stand under.
@@ -62,7 +68,7 @@ void buildLevelRoots(eng::World& w, GameStat& gs, const PlayerRig& rig, FleeAISp
 } // namespace
 
 void buildGameplayScene(eng::World& w) {
-    GameStat& gs = buildScripts(w);
+    GameStat& gs = buildLevelScripts(w);
     PlayerRig rig = buildPlayer(w);
     gs.PlayerScr = rig.body;
     gs.monsterTransformManager = rig.roles;

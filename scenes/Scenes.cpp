@@ -4,6 +4,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ShooterScenes.h"
 #include "scenes/SplashScene.h"
 
 namespace scenes {
@@ -13,6 +14,8 @@ void registerBuildScenes(eng::World& world) {
     world.registerScene(kMainMenuScene, buildMainMenuScene);
     world.registerScene(kGameplayScene, buildGameplayScene);
     world.registerScene(kDemoScene, buildDemoScene);
+    world.registerScene(kSniperScene, buildSniperScene);
+    world.registerScene(kCoverFireScene, buildCoverFireScene);
     registerEnvironmentScenes(world);
 }
 

@@ -1,0 +1,22 @@
+#include "combat/HealthScript.h"
+
+#include "combat/DieScript.h"
+#include "platform/core/GameObject.h"
+
+namespace Skarvelund {
+
+void HealthScript::bindMethods(eng::MethodTable<HealthScript>& t) {
+    t.bind("Damage", &HealthScript::Damage);
+}
+
+void HealthScript::Damage(float damage) {
+    health -= damage;
+    if (health > 0.f) {
+        return;
+    }
+    if (DieScript* hook = getComponent<DieScript>()) {
+        hook->DieFunction();
+    }
+}
+
+} // namespace Skarvelund

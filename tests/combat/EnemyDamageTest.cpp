@@ -1,0 +1,161 @@
+// Damage by body part, the retarget rule, the backstab and the two deaths with their kill bookkeeping.
+#include "combat/PlayerWeapons.h"
+#include "combat/WeaponBehavior.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/combat/EnemyFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EnemyDamage = EnemyTest;
+
+TEST_F(EnemyDamage, PlayerHitsAreScaledByTheBodyPartAndNpcHitsAreNot) {
+    struct Case {
+        const char* part;
+        bool player;
+        float left; // of 100 after a hit of 20
+    };
+    const Case cases[] = {
+        {"Chest", true, 80.f},
+        {"Head", true, 50.f},
+        {"Legs", true, 88.f},
+        {"Head", false, 80.f},
+    };
+    for (const Case& c : cases) {
+        CharacterDamage& npc = enemy();
+        LocationDamage& p = part(npc, c.part);
+        if (c.player) {
+            playerHit(p, 20.f);
+        } else {
+            p.ApplyDamage(20.f, {}, {0.f, 0.f, -5.f}, nullptr, false, true);
+        }
+        EXPECT_FLOAT_EQ(npc.hitPoints, c.left) << c.part << (c.player ? " by the player" : " by an NPC");
+    }
+}
+
+TEST_F(EnemyDamage, AKillingHitLeavesExactlyZeroAndLaterHitsDoNothing) {
+    CharacterDamage& npc = enemy({}, 20.f);
+    npc.ApplyDamage(30.f, {}, {}, nullptr, false, false);
+    EXPECT_EQ(npc.hitPoints, 0.f);
+    npc.ApplyDamage(30.f, {}, {}, nullptr, false, false);
+    EXPECT_EQ(npc.hitPoints, 0.f);
+    EXPECT_EQ(enemyDeaths, 1) << "one death per enemy";
+    EXPECT_EQ(counter->KilledEnemies, 1);
+}
+
+// The retarget test reads the hit points before the hit: 70 % is not below 65 %, the next hit is.
+TEST_F(EnemyDamage, APlayerHitRetargetsOnlyOnceTheNpcIsBelowItsShare) {
+    eng::GameObject& player = world.createObject("Player Stand-in");
+    CharacterDamage& npc = enemy();
+    AI& brain = *npc.AIComponent;
+    brain.playerObj = &player;
+    npc.hitPoints = 70.f;
+    playerHit(part(npc, "Chest"), 10.f);
+    EXPECT_FALSE(brain.target);
+    EXPECT_FALSE(brain.damaged);
+    playerHit(part(npc, "Chest"), 10.f);
+    EXPECT_EQ(brain.target.get(), &player);
+    EXPECT_TRUE(brain.playerAttacked);
+    // An NPC's shot retargets at once, at the shooter; a hit that names no attacker clears the target.
+    CharacterDamage& shooter = enemy({3.f, 0.f, 0.f});
+    npc.ApplyDamage(5.f, {}, {}, &shooter.transform(), false, false);
+    EXPECT_EQ(brain.target.get(), &shooter.gameObject());
+    EXPECT_EQ(brain.TargetAIComponent.get(), shooter.AIComponent.get());
+    npc.ApplyDamage(5.f, {}, {}, nullptr, false, true);
+    EXPECT_FALSE(brain.target);
+}
+
+// The x32 stab is the player's own: standing behind with a melee weapon in hand. Gunfire and blasts that
+// land while the player stands there cost their plain damage.
+TEST_F(EnemyDamage, TheBackstabMultipliesOnlyThePlayersOwnHit) {
+    eng::GameObject& holder = world.createObject("Weapons Stand-in");
+    holder.setActive(false);
+    auto& knife = holder.addComponent<WeaponBehavior>();
+    knife.meleeSwingDelay = 0.2f;
+    auto& weapons = holder.addComponent<PlayerWeapons>();
+    weapons.CurrentWeaponBehaviorComponent = &knife;
+    struct Case {
+        bool player;
+        bool explosion;
+        float left;
+    };
+    for (const Case& c : {Case{true, false, -60.f}, Case{false, false, 95.f}, Case{true, true, 95.f}}) {
+        CharacterDamage& npc = enemy();
+        npc.AIComponent->playerIsBehind = true;
+        npc.AIComponent->PlayerWeaponsComponent = &weapons;
+        npc.ApplyDamage(5.f, {}, {}, &holder.transform(), c.player, c.explosion);
+        EXPECT_FLOAT_EQ(npc.hitPoints, c.left) << "player " << c.player << " explosion " << c.explosion;
+    }
+    // Without a weapon in hand (or without the inventory) there is no stab.
+    weapons.CurrentWeaponBehaviorComponent.reset();
+    CharacterDamage& npc = enemy();
+    npc.AIComponent->playerIsBehind = true;
+    npc.ApplyDamage(5.f, {}, {}, &holder.transform(), true, false);
+    EXPECT_FLOAT_EQ(npc.hitPoints, 95.f);
+}
+
+TEST_F(EnemyDamage, TheRagdollDeathOfAnEnemyCountsTheKillAndAsksForTheFirstPointFourSecondsLater) {
+    eng::GameObject& point = world.createObject("Env 1 Point");
+    point.setActive(false);
+    manager->EnemyPoints = {&point};
+    manager->environmentSpawnConfigs.clear();
+    CharacterDamage& npc = enemy();
+    playerHit(part(npc, "Head"), 200.f);
+    EXPECT_EQ(enemyDeaths, 1);
+    EXPECT_EQ(level->TotalEnemies(), 4);
+    EXPECT_EQ(counter->KilledEnemies, 1);
+    EXPECT_EQ(world.store().getInt("TotalKills", 0), 1);
+    EXPECT_TRUE(npc.ragdollActive) << "the body goes physical";
+    EXPECT_FALSE(npc.AIComponent->enabled());
+    EXPECT_FALSE(npc.getComponent<NPCAttack>()->enabled());
+    EXPECT_FALSE(npc.getComponent<eng::NavAgent>()->enabled());
+    world.step(3.9);
+    EXPECT_FALSE(point.activeSelf());
+    world.step(0.2);
+    EXPECT_TRUE(point.activeSelf());
+}
+
+TEST_F(EnemyDamage, NonEnemiesAndSingleBodyDeathsRaiseTheDeathButCountNothing) {
+    CharacterDamage& friendNpc = enemy();
+    friendNpc.isEnemy = false;
+    friendNpc.ApplyDamage(200.f, {}, {}, nullptr, false, false);
+
+    CharacterDamage& single = enemy({4.f, 0.f, 0.f});
+    single.bodies.resize(1);
+    bool replaced = false;
+    single.deadReplacement = [&replaced](eng::World& w) -> eng::GameObject& {
+        replaced = true;
+        return w.createObject("Dead Raider");
+    };
+    eng::GameObject& singleObj = single.gameObject();
+    single.ApplyDamage(200.f, {}, {}, nullptr, false, false);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(singleObj.destroying());
+
+    CharacterDamage& leftStanding = enemy({8.f, 0.f, 0.f});
+    leftStanding.bodies.resize(1);
+    leftStanding.ApplyDamage(200.f, {}, {}, nullptr, false, false);
+    EXPECT_FALSE(leftStanding.AIComponent->enabled()) << "a dead NPC left in place fights no more";
+    EXPECT_FALSE(leftStanding.getComponent<NPCAttack>()->enabled());
+
+    EXPECT_EQ(enemyDeaths, 3);
+    EXPECT_EQ(level->TotalEnemies(), 5);
+    EXPECT_EQ(counter->KilledEnemies, 0);
+    EXPECT_EQ(world.store().getInt("TotalKills", 0), 0);
+    EXPECT_FALSE(manager->isInvoking("SpawnMethod"));
+}
+
+TEST_F(EnemyDamage, ABodyPartWithoutItsBrainLogsAndDealsNoDamage) {
+    CharacterDamage& npc = enemy();
+    LocationDamage& head = part(npc, "Head");
+    head.AIComponent.reset();
+    head.HeadshotPrefab = [](eng::World& w) -> eng::GameObject& { return w.createObject("Headshot Cue"); };
+    playerHit(head, 50.f);
+    EXPECT_FLOAT_EQ(npc.hitPoints, 100.f);
+    EXPECT_TRUE(log.containsPart("NPC body part hit without reference to its main AI script component"));
+    EXPECT_EQ(world.find("Headshot Cue"), nullptr);
+}
+
+} // namespace

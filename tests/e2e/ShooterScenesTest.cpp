@@ -1,0 +1,80 @@
+// The shipped scenes' enemy data in-process: the level start swaps in the pool of the saved role, and the
+// shooter scenes hand the kill counter its level's total.
+#include "scenes/ShooterScenes.h"
+#include "combat/AI.h"
+#include "combat/AIManager.h"
+#include "combat/EnemyCounter.h"
+#include "combat/LocationDamage.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/EnemyTemplates.h"
+#include "scenes/Scenes.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShooterScenes : public testing_support::WorldTest {
+protected:
+    ShooterScenes() { scenes::registerBuildScenes(world); }
+};
+
+TEST_F(ShooterScenes, TheLevelStartTakesTheEnemyPoolOfTheSavedRole) {
+    struct Case {
+        int role;
+        const char* first; // the first template of the pool in use
+    };
+    for (const Case c : {Case{0, "Raider"}, Case{1, "Guard"}}) {
+        world.store().setInt("PREF_ROLE", c.role);
+        world.loadSceneNow(scenes::kGameplayScene);
+        world.stepFrames(10);
+        AIManager* ai = AIManager::Instance.get();
+        ASSERT_NE(ai, nullptr);
+        ASSERT_FALSE(ai->EnemiesObjects.empty());
+        EXPECT_EQ(ai->GetEnemyPointsForEnvironment(2).size(), 4u);
+        eng::GameObject& made = world.instantiate(ai->EnemiesObjects.front());
+        EXPECT_EQ(made.name(), c.first) << "role " << c.role;
+    }
+}
+
+TEST_F(ShooterScenes, EachShooterSceneCountsItsLevelsEnemies) {
+    struct Case {
+        const char* scene;
+        int total;
+    };
+    for (const Case c : {Case{scenes::kSniperScene, 5}, Case{scenes::kCoverFireScene, 4}}) {
+        world.loadSceneNow(c.scene);
+        world.stepFrames(10);
+        ASSERT_TRUE(EnemyCounter::Instance) << c.scene;
+        EXPECT_EQ(EnemyCounter::Instance->TotalEnemies, c.total) << c.scene;
+        EXPECT_EQ(EnemyCounter::Instance->KilledEnemies, 0) << c.scene;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The CoverFire scene's second enemy has a crate within its reach: hit, it runs for it and keeps fighting.
+TEST_F(ShooterScenes, AHitEnemyRunsForTheNearestCoverAndKeepsTheTarget) {
+    world.loadSceneNow(scenes::kCoverFireScene);
+    world.step(2.0);
+    eng::GameObject* brute = nullptr;
+    for (AI* brain : world.findObjectsOfType<AI>()) {
+        brute = brain->EnemyName == "Brute" ? &brain->gameObject() : brute;
+    }
+    ASSERT_NE(brute, nullptr);
+    const eng::GameObject* crate = world.findWithTag("Cover");
+    ASSERT_NE(crate, nullptr);
+    const float before = glm::distance(brute->transform().position(), crate->transform().position());
+    LocationDamage& chest = *brute->transform().find("Chest")->gameObject().getComponent<LocationDamage>();
+    chest.ApplyDamage(10.f, {0.f, 0.f, 1.f}, {0.f, 1.f, 0.f}, &chest.transform(), true, false);
+    world.step(1.5);
+    const float after = glm::distance(brute->transform().position(), crate->transform().position());
+    EXPECT_LT(after, before - 1.f) << "from " << before << " to " << after;
+    EXPECT_TRUE(brute->getComponent<AI>()->target) << "still fighting the player";
+}
+
+} // namespace
