@@ -97,11 +97,36 @@ void Ads_Manager::ShowMaxSmallBanner() {
     }
 }
 
+bool Ads_Manager::maxBanner2MayShow() {
+    return online(world()) && isBanner2Showing && remote(&RCS::AdBanner2) && !remote(&RCS::AdBannerAdaptive);
+}
+
 void Ads_Manager::ShowMaxSmallBanner2() {
-    if (online(world()) && isBanner2Showing && remote(&RCS::AdBanner2) && !remote(&RCS::AdBannerAdaptive)) {
+    if (maxBanner2MayShow()) {
         max().showBanner(MAX_ID.LovinBanner2);
         eng::logInfo("Show Banner2");
     }
+}
+
+// An adaptive banner keeps its place.
+void Ads_Manager::ResetMaxBannerPos(eng::sdk::max::BannerPosition position) {
+    if (remote(&RCS::AdBannerAdaptive)) {
+        return;
+    }
+    eng::logInfo("Show Banner on New Position");
+    max().hideBanner(MAX_ID.LovinBanner);
+    max().updateBannerPosition(MAX_ID.LovinBanner, position);
+    max().showBanner(MAX_ID.LovinBanner);
+}
+
+void Ads_Manager::ResetMaxBanner2Pos(eng::sdk::max::BannerPosition position) {
+    if (!maxBanner2MayShow()) {
+        return;
+    }
+    max().hideBanner(MAX_ID.LovinBanner2);
+    max().updateBannerPosition(MAX_ID.LovinBanner2, position);
+    max().showBanner(MAX_ID.LovinBanner2);
+    eng::logInfo("Show Banner2 on New Position");
 }
 
 void Ads_Manager::HideMaxSmallBanner() {

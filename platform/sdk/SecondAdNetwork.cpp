@@ -126,19 +126,32 @@ void SecondAdNetwork::createView(Format f, const std::string& unit, BannerPositi
         }
         view.loaded = true;
         const AdInfo info = infoOf(f, unit);
+        const bool inSight = view.visible; // a show from the loaded handler reports its own impression
         e.loaded.raise(unit, info);
-        if (view.visible && info.revenue > 0.0) {
+        if (inSight && info.revenue > 0.0) {
             e.revenuePaid.raise(unit, info);
         }
     });
 }
 
+// A loaded view that comes into sight makes a new paid impression, reported in a later frame.
 void SecondAdNetwork::setVisible(Format f, const std::string& unit, bool visible) {
     record(callName(f, visible ? "show" : "hide"), unit);
     auto it = views_.find(unit);
-    if (it != views_.end()) {
-        it->second.visible = visible;
+    if (it == views_.end()) {
+        return;
     }
+    const bool appears = visible && !it->second.visible && it->second.loaded;
+    it->second.visible = visible;
+    const AdInfo info = infoOf(f, unit);
+    if (!appears || info.revenue <= 0.0) {
+        return;
+    }
+    world_.system<ServiceQueue>().post(0.0, [this, f, unit, info] {
+        if (views_[unit].visible) {
+            events(f).revenuePaid.raise(unit, info);
+        }
+    });
 }
 
 void SecondAdNetwork::createBanner(const std::string& unit, BannerPosition position) {

@@ -90,7 +90,8 @@ public:
     bool isInitialized() const { return initialized_; }
     Event<> sdkInitialized;
 
-    // Banners and MRecs load when created and reload nothing on their own.
+    // Banners and MRecs load when created and reload nothing on their own; a loaded one that comes into sight
+    // reports a paid impression when its outcome has revenue.
     void createBanner(const std::string& unit, BannerPosition position);
     void setBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value);
     void setBannerBackgroundColor(const std::string& unit, glm::vec4 colour);
