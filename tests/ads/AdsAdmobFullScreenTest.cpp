@@ -50,10 +50,7 @@ TEST_F(AdmobFullScreen, EachLoadResultSetsTheStatusAndSaysSo) {
         EXPECT_TRUE(log.contains(c.rewarded)) << fill;
         EXPECT_EQ(ads->IsInterstitialAdAvailable(), c.fill == AdFill::Fill);
         EXPECT_EQ(ads->IsRewardedAdAvailable(), c.fill == AdFill::Fill);
-        eng::Statics::resetAll();
-        world.destroy(ads->gameObject());
-        world.stepFrames(1);
-        log.clear();
+        dropManager();
     }
 }
 

@@ -76,6 +76,14 @@ protected:
         return *ads;
     }
 
+    // Ends the manager and the class-wide state, for a case table that builds one manager per case.
+    void dropManager() {
+        eng::Statics::resetAll();
+        world.destroy(ads->gameObject());
+        world.stepFrames(1);
+        log.clear();
+    }
+
     eng::sdk::admob::FirstAdNetwork& admob() { return world.system<eng::sdk::admob::FirstAdNetwork>(); }
     eng::sdk::max::SecondAdNetwork& max() { return world.system<eng::sdk::max::SecondAdNetwork>(); }
     eng::Device& device() { return world.system<eng::Device>(); }

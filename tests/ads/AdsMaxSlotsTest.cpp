@@ -32,10 +32,7 @@ TEST_F(MaxSlots, LoadFailuresNameTheErrorCode) {
         }
         EXPECT_FALSE(ads->isBannerShowing || ads->isMRecShowing);
         EXPECT_EQ(log.countOf("Load AppOpen AppLovin"), 1u) << "a failed app-open load waits";
-        eng::Statics::resetAll();
-        world.destroy(ads->gameObject());
-        world.step(0.1);
-        log.clear();
+        dropManager();
     }
 }
 
