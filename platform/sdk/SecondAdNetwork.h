@@ -31,6 +31,8 @@ enum class ErrorCode {
     FullscreenAdNotReady
 };
 std::string_view toString(ErrorCode code);
+// The code of that name, or none.
+std::optional<ErrorCode> errorCodeNamed(std::string_view name);
 
 struct ErrorInfo {
     ErrorCode code = ErrorCode::Unspecified;

@@ -18,12 +18,21 @@ protected:
 
 // Every slot's load failure names the network's error code; banners and the MRec lose their shown flag.
 TEST_F(MaxSlots, LoadFailuresNameTheErrorCode) {
-    for (AdFill fill : {AdFill::NoFill, AdFill::Fail}) {
+    struct Case {
+        AdFill fill;
+        const char* scripted; // the code the script names, or none
+        const char* code;
+    };
+    const Case cases[] = {{AdFill::NoFill, "", "NoFill"},
+                          {AdFill::Fail, "", "NetworkError"},
+                          {AdFill::Fail, "NoNetwork", "NoNetwork"}};
+    for (const Case& c : cases) {
         eng::sdk::AdOutcome o = world.system<eng::sdk::AdScript>().defaults;
-        o.fill = fill;
+        o.fill = c.fill;
+        o.errorCode = c.scripted;
         world.system<eng::sdk::AdScript>().defaults = o;
         start();
-        const std::string code = fill == AdFill::NoFill ? "NoFill" : "NetworkError";
+        const std::string code = c.code;
         for (const char* head :
              {"Banner ad failed to load with error code: ", "MRec ad failed to load with error code: ",
               "Interstitial failed to load with error code: ",

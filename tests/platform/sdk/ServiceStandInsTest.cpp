@@ -198,6 +198,8 @@ TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
         {"{\"ads\": {\"default\": {\"fill\": true}}}",
          "ads.default.fill must be one of \"fill\", \"fail\", \"noFill\""},
         {"{\"ads\": {\"default\": {\"reward\": 1}}}", "ads.default.reward must be true or false"},
+        {"{\"ads\": {\"units\": {\"u1\": {\"errorCode\": \"nofill\"}}}}",
+         "ads.units.u1.errorCode must be the name of an error code of the second network, got \"nofill\""},
         {"{\"ads\": {\"units\": {\"u1\": {\"fil\": \"fail\"}}}}", "unknown field 'ads.units.u1.fil'"},
         {"{\"ads\": {\"fill\": true}}", "unknown field 'ads.fill'"},
         {"{\"adds\": {}}", "unknown field 'adds'"},
