@@ -71,6 +71,7 @@ void Ads_Manager::bindMethods(eng::MethodTable<Ads_Manager>& t) {
     t.bind("DisanleNoAd", &Ads_Manager::DisanleNoAd);
     t.bind("LoadMaxInterstitial", &Ads_Manager::LoadMaxInterstitial);
     t.bind("LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo);
+    t.bind("LoadAppOpen", &Ads_Manager::LoadAppOpen);
 }
 
 bool Ads_Manager::online(eng::World& world) {

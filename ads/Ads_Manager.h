@@ -210,8 +210,20 @@ class Ads_Manager : public eng::Component {
     void ShowAdmobAppOpenAd();
     void ShowAdmobAppOpenAd2();
     void ShowAdmobAppOpenAd3();
+    void LoadInterAd(const std::string& id);
+    void LoadRewardedAd(const std::string& id);
+    void LoadAdmobOpenAd(const std::string& id) { loadAppOpenAd(0, id); }
+    void LoadAdmobOpenAd2(const std::string& id) { loadAppOpenAd(1, id); }
+    void LoadAdmobOpenAd3(const std::string& id) { loadAppOpenAd(2, id); }
+    void DestroyInterstitialAd();
+    void DestroyRewardedlAd();
+    void DestroyAppOpenAd() { destroyAppOpenAd(0); }
+    void DestroyAppOpenAd2() { destroyAppOpenAd(1); }
+    void DestroyAppOpenAd3() { destroyAppOpenAd(2); }
     bool IsInterstitialAdReady() const;
     bool IsRewardedAdReady() const;
+    bool IsInterstitialAdAvailable() const { return IsInterstitialAdReady(); }
+    bool IsRewardedAdAvailable() const { return IsRewardedAdReady(); }
     bool IsAppOpenAdAvailable() { return appOpenAvailable(0); }
     bool IsAppOpenAdAvailable2() { return appOpenAvailable(1); }
     bool IsAppOpenAdAvailable3() { return appOpenAvailable(2); }
@@ -232,6 +244,8 @@ class Ads_Manager : public eng::Component {
     void HideMaxSmallBanner();
     void HideMaxSmallBanner2();
     void HideMaxMediumBanner();
+    void ResetMaxBannerPos(eng::sdk::max::BannerPosition position);
+    void ResetMaxBanner2Pos(eng::sdk::max::BannerPosition position);
     void ResetMaxMediumBannerPos(eng::sdk::max::AdViewPosition position);
     void LoadMaxInterstitial();
     void LoadRewardedVideo();
@@ -263,6 +277,7 @@ private:
     struct BannerSlot;
     BannerSlot bannerSlot(int which);
     bool bannerSwitchOn(int which) const;
+    bool maxBanner2MayShow();
     bool bannerMayShow(int which);
     void requestBannerView(int which, const std::string& id);
     void createBannerView(int which, const std::string& id, eng::sdk::admob::AdSize size,
@@ -279,6 +294,7 @@ private:
     bool appOpenAvailable(int index);
     void loadAppOpen(int index);
     void loadAppOpenAd(int index, const std::string& id);
+    void destroyAppOpenAd(int index);
     void showAppOpen(int index);
 
     // second-network helpers

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+
 using RCS = RemoteConfigurationSetting;
 using eng::sdk::admob::AdError;
 using eng::sdk::admob::AdPosition;
@@ -237,19 +239,24 @@ void Ads_Manager::ShowAdmobSmallBanner2(BannerPos pos) {
     }
 }
 
+// Shown where it is, without a hide first. A failure inside the network's view is logged, never passed on.
 void Ads_Manager::ShowAdmobMediumBanner() {
     if (!bannerMayShow(2)) {
         return;
     }
-    eng::logInfo("KQ >> Admob:MediumBanner:ShowCall");
-    if (!mediumbanner) {
-        eng::logInfo("KQ >> Admob: MediumBanner: No Ad Loaded");
-        LoadAdmobMediumBanner();
-        return;
+    try {
+        eng::logInfo("KQ >> Admob:MediumBanner:ShowCall");
+        if (!mediumbanner) {
+            eng::logInfo("KQ >> Admob: MediumBanner: No Ad Loaded");
+            LoadAdmobMediumBanner();
+            return;
+        }
+        eng::logInfo("KQ >> Admob:MediumBanner:WillDisplay");
+        mediumbanner->show();
+        mediumbanner->setPosition(_AdmobMediumBannerPos);
+    } catch (const std::exception& e) {
+        eng::logInfo(std::string("Medium Banner Error: ") + e.what());
     }
-    eng::logInfo("KQ >> Admob:MediumBanner:WillDisplay");
-    mediumbanner->show();
-    mediumbanner->setPosition(_AdmobMediumBannerPos);
 }
 
 void Ads_Manager::hideBannerView(int which, const char* text) {

@@ -104,19 +104,26 @@ void Ads_Manager::LoadAdmobInterstitial() {
     }
     eng::logInfo("KQ >> Admob: inter ad :LoadRequest");
     iAdStatus = AdLoadingStatus::Loading;
-    if (interstitialAd) {
-        eng::logInfo("KQ >> Admob:Interstitial Ad Destroyed.");
-        interstitialAd->destroy();
-        interstitialAd.reset();
-    }
+    LoadInterAd(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID);
+}
+
+void Ads_Manager::LoadInterAd(const std::string& id) {
+    DestroyInterstitialAd();
     eng::Ref<Ads_Manager> self(this);
-    admob().loadInterstitial(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID, [self](std::shared_ptr<FullScreenAd> ad,
-                                                                      std::optional<AdError> error) {
+    admob().loadInterstitial(id, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
         if (self) {
             self->takeLoadResult(self->interstitialAd, iAdStatus, "KQ >> Admob:Interstitial Ad",
                                  std::move(ad), error);
         }
     });
+}
+
+void Ads_Manager::DestroyInterstitialAd() {
+    if (interstitialAd) {
+        eng::logInfo("KQ >> Admob:Interstitial Ad Destroyed.");
+        interstitialAd->destroy();
+        interstitialAd.reset();
+    }
 }
 
 void Ads_Manager::subscribeInterstitial(FullScreenAd& ad) {
@@ -182,19 +189,26 @@ void Ads_Manager::LoadAdmobRewardedVideo() {
     }
     eng::logInfo("KQ >> Admob:rad:LoadRequest");
     rAdStatus = AdLoadingStatus::Loading;
+    LoadRewardedAd(ADMOB_ID.ADMOB_REWARDED_AD_ID);
+}
+
+void Ads_Manager::LoadRewardedAd(const std::string& id) {
+    DestroyRewardedlAd();
+    eng::Ref<Ads_Manager> self(this);
+    admob().loadRewarded(id, [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+        if (self) {
+            self->takeLoadResult(self->rewardedAd, rAdStatus, "KQ >> Admob: Rewarded Ad", std::move(ad),
+                                 error);
+        }
+    });
+}
+
+void Ads_Manager::DestroyRewardedlAd() {
     if (rewardedAd) {
         eng::logInfo("KQ >> Admob: Rewarded Ad Destroyed.");
         rewardedAd->destroy();
         rewardedAd.reset();
     }
-    eng::Ref<Ads_Manager> self(this);
-    admob().loadRewarded(ADMOB_ID.ADMOB_REWARDED_AD_ID,
-                         [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                             if (self) {
-                                 self->takeLoadResult(self->rewardedAd, rAdStatus, "KQ >> Admob: Rewarded Ad",
-                                                      std::move(ad), error);
-                             }
-                         });
 }
 
 void Ads_Manager::subscribeRewarded(FullScreenAd& ad) {
@@ -292,12 +306,16 @@ void Ads_Manager::loadAppOpen(int index) {
     loadAppOpenAd(index, *s.id);
 }
 
-void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
+void Ads_Manager::destroyAppOpenAd(int index) {
     const AppOpenSlot s = slot(index);
     if (*s.ad) {
         (*s.ad)->destroy();
         s.ad->reset();
     }
+}
+
+void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
+    destroyAppOpenAd(index);
     eng::Ref<Ads_Manager> self(this);
     admob().loadAppOpen(id, [self, index](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
         if (!self) {

@@ -23,7 +23,8 @@ std::string codeName(const ErrorInfo& e) {
 
 // ---------------------------------------------------------------- banners and MRec
 
-// Banner events are per format: each banner's handlers hear every banner of the network.
+// Banner events are per format: each banner's handlers hear every banner of the network. Every handler of a
+// manager that is gone does nothing.
 void Ads_Manager::subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manager::*show)()) {
     auto& ev = max().banner;
     eng::Ref<Ads_Manager> self(this);
@@ -38,12 +39,16 @@ void Ads_Manager::subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manag
         }
     });
     ev.loadFailed.add([self, showing](const std::string&, const ErrorInfo& e) {
-        eng::logInfo("Banner ad failed to load with error code: " + codeName(e));
-        if (self) {
-            (*self).*showing = false;
+        if (!self) {
+            return;
         }
+        eng::logInfo("Banner ad failed to load with error code: " + codeName(e));
+        (*self).*showing = false;
     });
-    ev.clicked.add([](const std::string&, const AdInfo&) {
+    ev.clicked.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("Banner ad clicked");
         OppenApp_Not_Shown = true;
     });
@@ -97,11 +102,36 @@ void Ads_Manager::ShowMaxSmallBanner() {
     }
 }
 
+bool Ads_Manager::maxBanner2MayShow() {
+    return online(world()) && isBanner2Showing && remote(&RCS::AdBanner2) && !remote(&RCS::AdBannerAdaptive);
+}
+
 void Ads_Manager::ShowMaxSmallBanner2() {
-    if (online(world()) && isBanner2Showing && remote(&RCS::AdBanner2) && !remote(&RCS::AdBannerAdaptive)) {
+    if (maxBanner2MayShow()) {
         max().showBanner(MAX_ID.LovinBanner2);
         eng::logInfo("Show Banner2");
     }
+}
+
+// An adaptive banner keeps its place.
+void Ads_Manager::ResetMaxBannerPos(eng::sdk::max::BannerPosition position) {
+    if (remote(&RCS::AdBannerAdaptive)) {
+        return;
+    }
+    eng::logInfo("Show Banner on New Position");
+    max().hideBanner(MAX_ID.LovinBanner);
+    max().updateBannerPosition(MAX_ID.LovinBanner, position);
+    max().showBanner(MAX_ID.LovinBanner);
+}
+
+void Ads_Manager::ResetMaxBanner2Pos(eng::sdk::max::BannerPosition position) {
+    if (!maxBanner2MayShow()) {
+        return;
+    }
+    max().hideBanner(MAX_ID.LovinBanner2);
+    max().updateBannerPosition(MAX_ID.LovinBanner2, position);
+    max().showBanner(MAX_ID.LovinBanner2);
+    eng::logInfo("Show Banner2 on New Position");
 }
 
 void Ads_Manager::HideMaxSmallBanner() {
@@ -116,23 +146,29 @@ void Ads_Manager::HideMaxSmallBanner2() {
 
 void Ads_Manager::InitializeMediumBanner() {
     auto& ev = max().mrec;
-    ev.loaded.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const AdInfo&) {
+    eng::Ref<Ads_Manager> self(this);
+    ev.loaded.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("MRec ad loaded");
-        if (self) {
-            self->isMRecShowing = true;
-        }
+        self->isMRecShowing = true;
     });
-    ev.loadFailed.add([self = eng::Ref<Ads_Manager>(this)](const std::string&, const ErrorInfo& e) {
+    ev.loadFailed.add([self](const std::string&, const ErrorInfo& e) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("MRec ad failed to load with error code: " + codeName(e));
-        if (self) {
-            self->isMRecShowing = false;
-        }
+        self->isMRecShowing = false;
     });
-    ev.clicked.add([](const std::string&, const AdInfo&) {
+    ev.clicked.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("MRec ad clicked");
         OppenApp_Not_Shown = true;
     });
-    ev.revenuePaid.add([self = eng::Ref<Ads_Manager>(this)](const std::string& unit, const AdInfo& info) {
+    ev.revenuePaid.add([self](const std::string& unit, const AdInfo& info) {
         if (self) {
             self->OnAdRevenuePaidEvent(unit, info);
         }
@@ -181,10 +217,11 @@ void Ads_Manager::InitializeInterstitialAds() {
     auto& ev = max().interstitial;
     eng::Ref<Ads_Manager> self(this);
     ev.loaded.add([self](const std::string&, const AdInfo&) {
-        eng::logInfo("Interstitial loaded");
-        if (self) {
-            self->interstitialRetryAttempt = 0;
+        if (!self) {
+            return;
         }
+        eng::logInfo("Interstitial loaded");
+        self->interstitialRetryAttempt = 0;
     });
     ev.loadFailed.add([self](const std::string&, const ErrorInfo& e) {
         if (!self) {
@@ -194,23 +231,22 @@ void Ads_Manager::InitializeInterstitialAds() {
         eng::logInfo("Interstitial failed to load with error code: " + codeName(e));
     });
     ev.displayFailed.add([self](const std::string&, const ErrorInfo& e, const AdInfo&) {
-        eng::logInfo("Interstitial failed to display with error code: " + codeName(e));
-        if (self) {
-            self->LoadMaxInterstitial();
-        }
-    });
-    ev.hidden.add([self](const std::string&, const AdInfo&) {
-        if (interReward) {
-            eng::logInfo("Give Reward On Inter Dismissed");
-            interReward = false;
-            if (self) {
-                self->runNotifyReward();
-            }
-        }
-        eng::logInfo("Interstitial dismissed");
         if (!self) {
             return;
         }
+        eng::logInfo("Interstitial failed to display with error code: " + codeName(e));
+        self->LoadMaxInterstitial();
+    });
+    ev.hidden.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
+        if (interReward) {
+            eng::logInfo("Give Reward On Inter Dismissed");
+            interReward = false;
+            self->runNotifyReward();
+        }
+        eng::logInfo("Interstitial dismissed");
         self->world().time().setTimeScale(1.f);
         self->LoadMaxInterstitial();
         OppenApp_Not_Shown = true;
@@ -221,7 +257,10 @@ void Ads_Manager::InitializeInterstitialAds() {
             self->OnAdRevenuePaidEvent(unit, info);
         }
     });
-    ev.clicked.add([](const std::string&, const AdInfo&) {
+    ev.clicked.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("Interstitial Ad is Clicked");
         OppenApp_Not_Shown = true;
     });
@@ -274,10 +313,11 @@ void Ads_Manager::InitializeRewardedAds() {
     auto& ev = max().rewarded;
     eng::Ref<Ads_Manager> self(this);
     ev.loaded.add([self](const std::string&, const AdInfo&) {
-        eng::logInfo("Rewarded ad loaded");
-        if (self) {
-            self->rewardedRetryAttempt = 0;
+        if (!self) {
+            return;
         }
+        eng::logInfo("Rewarded ad loaded");
+        self->rewardedRetryAttempt = 0;
     });
     ev.loadFailed.add([self](const std::string&, const ErrorInfo& e) {
         if (!self) {
@@ -287,29 +327,35 @@ void Ads_Manager::InitializeRewardedAds() {
         eng::logInfo("Rewarded ad failed to load with error code: " + codeName(e));
     });
     ev.displayFailed.add([self](const std::string&, const ErrorInfo& e, const AdInfo&) {
-        eng::logInfo("Rewarded ad failed to display with error code: " + codeName(e));
-        if (self) {
-            self->LoadRewardedVideo();
+        if (!self) {
+            return;
         }
+        eng::logInfo("Rewarded ad failed to display with error code: " + codeName(e));
+        self->LoadRewardedVideo();
     });
-    ev.clicked.add([](const std::string&, const AdInfo&) {
+    ev.clicked.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("Rewarded ad clicked");
         OppenApp_Not_Shown = true;
     });
     ev.hidden.add([self](const std::string&, const AdInfo&) {
+        if (!self) {
+            return;
+        }
         eng::logInfo("Rewarded ad dismissed");
         OppenApp_Not_Shown = true;
-        if (self) {
-            self->LoadRewardedVideo();
-            self->ShowAoopenInterClose();
-        }
+        self->LoadRewardedVideo();
+        self->ShowAoopenInterClose();
     });
     ev.receivedReward.add([self](const std::string&, const eng::sdk::max::Reward&, const AdInfo&) {
-        eng::logInfo("Rewarded ad received reward");
-        if (self) {
-            self->world().time().setTimeScale(1.f);
-            self->runNotifyReward();
+        if (!self) {
+            return;
         }
+        eng::logInfo("Rewarded ad received reward");
+        self->world().time().setTimeScale(1.f);
+        self->runNotifyReward();
     });
     ev.revenuePaid.add([self](const std::string& unit, const AdInfo& info) {
         if (self) {
@@ -335,19 +381,23 @@ void Ads_Manager::InitializeAppOppen() {
             self->LoadAppOpen();
         }
     });
-    ev.clicked.add([](const std::string&, const AdInfo&) { eng::logInfo("AppOpen AD is Clicked"); });
+    ev.clicked.add([self](const std::string&, const AdInfo&) {
+        if (self) {
+            eng::logInfo("AppOpen AD is Clicked");
+        }
+    });
     ev.revenuePaid.add([self](const std::string& unit, const AdInfo& info) {
         if (self) {
             self->OnAdRevenuePaidEvent(unit, info);
         }
     });
     ev.loaded.add([self](const std::string&, const AdInfo&) {
-        if (!firstOpen) {
+        if (!self || !firstOpen) {
             return;
         }
         firstOpen = false;
         eng::logInfo("FirstOpen AppOpen Ad");
-        if (self && self->remote(&RCS::FirstAppOpen)) {
+        if (self->remote(&RCS::FirstAppOpen)) {
             self->ShowAppOpen();
         }
     });

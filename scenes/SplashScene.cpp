@@ -45,8 +45,16 @@ void buildAdManager(eng::World& w) {
     setPlaceholderIds(ads);
     ads.remoteSetting = &remote;
     ads.NoAdLoaded = &notice;
+    // Slots: banner 1 along the bottom edge, banner 2 at the top, the medium rectangles low in the middle,
+    // clear of the menu's buttons and the loading bar.
     ads._AdmobBannerPos = BannerPos::Bottom;
     ads._AdmobBanner2Pos = BannerPos::Top;
+    ads._AdmobBannerSize = BannerSize::Adaptive;
+    ads._AdmobBanner2Size = BannerSize::Small;
+    ads._AdmobMediumBannerPos = eng::sdk::admob::AdPosition::Bottom;
+    ads._BannerPosition = eng::sdk::max::BannerPosition::BottomCenter;
+    ads._BannerPosition2 = eng::sdk::max::BannerPosition::TopCenter;
+    ads._MRecPosition = eng::sdk::max::AdViewPosition::BottomCenter;
     remote.Ads_Manager = &ads;
 }
 

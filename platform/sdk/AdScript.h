@@ -22,6 +22,7 @@ struct AdOutcome {
     AdFill fill = AdFill::Fill;
     double loadDelay = 0.5;           // seconds of real time until the load result
     std::string error = "No fill";    // the error's message when the fill is Fail or NoFill
+    std::string errorCode;            // second network: the code a failed load names; empty: by the fill
     bool showFails = false;           // a show reports a display failure instead
     bool reward = true;               // a rewarded ad reports its reward before it closes
     double revenue = 0.0;             // USD of each impression; 0 reports no paid event

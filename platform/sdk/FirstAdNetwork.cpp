@@ -51,19 +51,38 @@ void BannerView::loadAd() {
             return;
         }
         self->loaded_ = true;
+        const bool inSight = self->visible(); // a show from the loaded handler reports its own impression
         self->onLoaded.raise();
-        if (self->visible()) {
-            self->onImpression.raise();
-            if (paid) {
-                self->onPaid.raise(value);
-            }
+        if (inSight && self->visible()) {
+            self->raiseImpression(value, paid);
         }
     });
 }
 
+void BannerView::raiseImpression(const AdValue& value, bool paid) {
+    onImpression.raise();
+    if (paid) {
+        onPaid.raise(value);
+    }
+}
+
+// A loaded view that comes into sight makes a new impression, reported in a later frame.
 void BannerView::show() {
     network_.record("banner.show", unit_);
+    const bool appears = loaded_ && !visible();
     visible_ = true;
+    if (!appears || destroyed_) {
+        return;
+    }
+    const AdOutcome& o = network_.outcomeOf(unit_);
+    const AdValue value = valueOf(o);
+    const bool paid = o.revenue > 0.0;
+    auto self = shared_from_this();
+    network_.post(0.0, [self, value, paid] {
+        if (self->visible()) {
+            self->raiseImpression(value, paid);
+        }
+    });
 }
 
 void BannerView::hide() {

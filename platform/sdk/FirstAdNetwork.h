@@ -54,7 +54,8 @@ struct AdSize {
 
 class FirstAdNetwork;
 
-// A banner or medium-rectangle view. It shows when it loads unless hidden.
+// A banner or medium-rectangle view. It shows when it loads unless hidden; each time a loaded view comes into
+// sight it reports an impression (and a paid event when its outcome has revenue).
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     BannerView(FirstAdNetwork& network, std::string unit, AdSize size, AdPosition position);
@@ -81,6 +82,8 @@ public:
     Event<const AdValue&> onPaid;
 
 private:
+    void raiseImpression(const AdValue& value, bool paid);
+
     FirstAdNetwork& network_;
     std::string unit_;
     AdSize size_;

@@ -32,8 +32,20 @@ std::string callName(Format f, const char* what) {
     return std::string(kNames[static_cast<int>(f)]) + "." + what;
 }
 
-ErrorCode codeOf(AdFill fill) {
-    return fill == AdFill::NoFill ? ErrorCode::NoFill : ErrorCode::NetworkError;
+constexpr ErrorCode kCodes[] = {ErrorCode::Unspecified,
+                                ErrorCode::NoFill,
+                                ErrorCode::NetworkError,
+                                ErrorCode::NetworkTimeout,
+                                ErrorCode::NoNetwork,
+                                ErrorCode::FullscreenAdAlreadyShowing,
+                                ErrorCode::FullscreenAdNotReady};
+
+// A failed load names the scripted code, else the one its fill stands for.
+ErrorCode codeOf(const AdOutcome& o) {
+    if (auto named = errorCodeNamed(o.errorCode)) {
+        return *named;
+    }
+    return o.fill == AdFill::NoFill ? ErrorCode::NoFill : ErrorCode::NetworkError;
 }
 
 } // namespace
@@ -56,6 +68,15 @@ std::string_view toString(ErrorCode code) {
         return "FullscreenAdNotReady";
     }
     return "Unspecified";
+}
+
+std::optional<ErrorCode> errorCodeNamed(std::string_view name) {
+    for (ErrorCode c : kCodes) {
+        if (toString(c) == name) {
+            return c;
+        }
+    }
+    return std::nullopt;
 }
 
 SecondAdNetwork::SecondAdNetwork(World& world) : world_(world) {}
@@ -115,30 +136,43 @@ void SecondAdNetwork::createView(Format f, const std::string& unit, BannerPositi
     v.loaded = false;
     const AdOutcome& o = world_.system<AdScript>().of(unit);
     const AdFill fill = o.fill;
-    const std::string error = o.error;
+    const ErrorInfo error{codeOf(o), o.error};
     world_.system<ServiceQueue>().post(o.loadDelay, [this, f, unit, fill, error] {
         FormatEvents& e = events(f);
         View& view = views_[unit];
         if (fill != AdFill::Fill) {
             view.loaded = false;
-            e.loadFailed.raise(unit, ErrorInfo{codeOf(fill), error});
+            e.loadFailed.raise(unit, error);
             return;
         }
         view.loaded = true;
         const AdInfo info = infoOf(f, unit);
+        const bool inSight = view.visible; // a show from the loaded handler reports its own impression
         e.loaded.raise(unit, info);
-        if (view.visible && info.revenue > 0.0) {
+        if (inSight && info.revenue > 0.0) {
             e.revenuePaid.raise(unit, info);
         }
     });
 }
 
+// A loaded view that comes into sight makes a new paid impression, reported in a later frame.
 void SecondAdNetwork::setVisible(Format f, const std::string& unit, bool visible) {
     record(callName(f, visible ? "show" : "hide"), unit);
     auto it = views_.find(unit);
-    if (it != views_.end()) {
-        it->second.visible = visible;
+    if (it == views_.end()) {
+        return;
     }
+    const bool appears = visible && !it->second.visible && it->second.loaded;
+    it->second.visible = visible;
+    const AdInfo info = infoOf(f, unit);
+    if (!appears || info.revenue <= 0.0) {
+        return;
+    }
+    world_.system<ServiceQueue>().post(0.0, [this, f, unit, info] {
+        if (views_[unit].visible) {
+            events(f).revenuePaid.raise(unit, info);
+        }
+    });
 }
 
 void SecondAdNetwork::createBanner(const std::string& unit, BannerPosition position) {
@@ -202,7 +236,7 @@ void SecondAdNetwork::loadFullScreen(Format f, const std::string& unit) {
     s.loading = true;
     const AdOutcome& o = world_.system<AdScript>().of(unit);
     const AdFill fill = o.fill;
-    const std::string error = o.error;
+    const ErrorInfo error{codeOf(o), o.error};
     world_.system<ServiceQueue>().post(o.loadDelay, [this, f, unit, fill, error] {
         FullScreenState& st = fullScreen_[{static_cast<int>(f), unit}];
         st.loading = false;
@@ -210,7 +244,7 @@ void SecondAdNetwork::loadFullScreen(Format f, const std::string& unit) {
         if (st.ready) {
             events(f).loaded.raise(unit, infoOf(f, unit));
         } else {
-            events(f).loadFailed.raise(unit, ErrorInfo{codeOf(fill), error});
+            events(f).loadFailed.raise(unit, error);
         }
     });
 }

@@ -31,6 +31,8 @@ enum class ErrorCode {
     FullscreenAdNotReady
 };
 std::string_view toString(ErrorCode code);
+// The code of that name, or none.
+std::optional<ErrorCode> errorCodeNamed(std::string_view name);
 
 struct ErrorInfo {
     ErrorCode code = ErrorCode::Unspecified;
@@ -90,7 +92,8 @@ public:
     bool isInitialized() const { return initialized_; }
     Event<> sdkInitialized;
 
-    // Banners and MRecs load when created and reload nothing on their own.
+    // Banners and MRecs load when created and reload nothing on their own; a loaded one that comes into sight
+    // reports a paid impression when its outcome has revenue.
     void createBanner(const std::string& unit, BannerPosition position);
     void setBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value);
     void setBannerBackgroundColor(const std::string& unit, glm::vec4 colour);

@@ -1,5 +1,7 @@
 #include "platform/sdk/ServiceSettings.h"
 
+#include "platform/sdk/SecondAdNetwork.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -112,12 +114,17 @@ void readChoice(const json& obj, const std::string& path, const char* key,
 
 void readOutcome(const json& obj, const std::string& path, AdOutcome& o) {
     onlyFields(obj, path,
-               {"fill", "loadDelay", "error", "showFails", "reward", "revenue", "network", "showSeconds",
-                "click", "closeOrder"});
+               {"fill", "loadDelay", "error", "errorCode", "showFails", "reward", "revenue", "network",
+                "showSeconds", "click", "closeOrder"});
     readChoice<AdFill>(obj, path, "fill",
                        {{"fill", AdFill::Fill}, {"fail", AdFill::Fail}, {"noFill", AdFill::NoFill}}, o.fill);
     readNumber(obj, path, "loadDelay", 0.0, kMaxDelay, o.loadDelay);
     readText(obj, path, "error", o.error);
+    readText(obj, path, "errorCode", o.errorCode);
+    if (!o.errorCode.empty() && !max::errorCodeNamed(o.errorCode)) {
+        bad(join(path, "errorCode"), "the name of an error code of the second network",
+            *field(obj, "errorCode"));
+    }
     readBool(obj, path, "showFails", o.showFails);
     readBool(obj, path, "reward", o.reward);
     readNumber(obj, path, "revenue", 0.0, kMaxRevenue, o.revenue);

@@ -10,6 +10,7 @@
 #include "platform/sdk/SecondAdNetwork.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -49,9 +50,11 @@ protected:
         return o;
     }
 
-    // Builds the manager; with `settle` it runs until both networks have started and loaded.
-    Ads_Manager& makeManager(bool settle = true) {
+    // Builds the manager; with `settle` it runs until both networks have started and loaded. `scene` sets the
+    // manager's scene values before its creation step runs.
+    Ads_Manager& makeManager(bool settle = true, const std::function<void(Ads_Manager&)>& scene = {}) {
         eng::GameObject& root = world.createObject("Ads Manager");
+        root.setActive(!scene);
         notice = &world.createObject("No Ad Loaded", &root);
         notice->setActive(false);
         remote = &root.addComponent<RemoteConfigurationSetting>();
@@ -63,10 +66,22 @@ protected:
         ads->ADMOB_ID = {"admob-app",    "admob-banner", "admob-banner-2",   "admob-mrec",      kAdmobInter,
                          kAdmobRewarded, kAdmobAppOpen,  "admob-app-open-2", "admob-app-open-3"};
         remote->Ads_Manager = ads;
+        if (scene) {
+            scene(*ads);
+            root.setActive(true);
+        }
         if (settle) {
             world.step(1.5);
         }
         return *ads;
+    }
+
+    // Ends the manager and the class-wide state, for a case table that builds one manager per case.
+    void dropManager() {
+        eng::Statics::resetAll();
+        world.destroy(ads->gameObject());
+        world.stepFrames(1);
+        log.clear();
     }
 
     eng::sdk::admob::FirstAdNetwork& admob() { return world.system<eng::sdk::admob::FirstAdNetwork>(); }

@@ -119,6 +119,10 @@ TEST_F(Rewarded, ARewardWhilePausedSetsTheTimeScaleToOneFirst) {
 
 // The rewarded interstitial pays on its close, watched to the end or not.
 TEST_F(Rewarded, ARewardedInterstitialPaysWhenItCloses) {
+    eng::sdk::AdOutcome early = world.system<eng::sdk::AdScript>().defaults;
+    early.reward = false; // closed before the end
+    early.showSeconds = 0.1;
+    outcome(kMaxInter, early);
     int n = 0;
     ads->ShowInterstitial(count(n));
     EXPECT_TRUE(Ads_Manager::interReward);

@@ -66,6 +66,28 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack
     EXPECT_EQ(countLines(r.err, "Inters AppLovin Will Display"), 2u) << "both loading screens at 85 %";
     EXPECT_EQ(countLines(r.err, "Show MRec AppLovin"), 2u);
     EXPECT_EQ(countLines(r.err, "Hide MRec AppLovin"), 2u);
+
+    // Each slot's own lines: what loaded at start, what showed, what closed and reloaded.
+    struct SlotLine {
+        const char* line;
+        std::size_t times;
+    };
+    const SlotLine slotLines[] = {
+        {"Banner ad loaded", 1},
+        {"MRec ad loaded", 1},
+        {"Show MRec on New Position", 2},
+        {"Rewarded ad loaded", 1},
+        {"KQ >> Admob: Rewarded Ad loaded.", 1},
+        {"KQ >> Admob:Interstitial Ad open.", 1},
+        {"Interstitial ad received a paid event. (currency: USD, value: 12300", 1},
+        {"KQ >> Admob: Interstitial Ad closed.", 1},
+        {"KQ >> Admob:Interstitial Ad loaded.", 2},
+        {"Interstitial dismissed", 2},
+        {"Interstitial loaded", 3},
+    };
+    for (const SlotLine& l : slotLines) {
+        EXPECT_EQ(countLines(r.err, l.line), l.times) << l.line;
+    }
     EXPECT_EQ(r.err.find("placeholder"), std::string::npos) << "ad unit ids are never logged";
 }
 

@@ -113,6 +113,46 @@ TEST_F(ServiceStandIns, TheSecondNetworksBannerEventsArePerFormat) {
     EXPECT_TRUE(net.view("b1")->visible);
 }
 
+// Each time a loaded view comes into sight it makes one impression, paid when its outcome has revenue.
+TEST_F(ServiceStandIns, ALoadedViewThatComesIntoSightReportsOnePaidImpression) {
+    AdScript& script = world.system<AdScript>();
+    script.defaults.loadDelay = 0.1;
+    script.defaults.revenue = 0.0123;
+    auto& first = world.system<admob::FirstAdNetwork>();
+    auto& second = world.system<max::SecondAdNetwork>();
+    int firstPaid = 0;
+    int secondPaid = 0;
+    long long micros = 0;
+    auto view = first.createBanner("a", admob::AdSize::banner(), admob::AdPosition::Top);
+    view->onPaid.add([&](const admob::AdValue& v) {
+        ++firstPaid;
+        micros = v.valueMicros;
+    });
+    second.mrec.revenuePaid.add([&](const std::string&, const max::AdInfo&) { ++secondPaid; });
+    view->loadAd();
+    view->hide();
+    second.createMRec("m", max::BannerPosition::BottomCenter);
+    world.step(0.2);
+    EXPECT_EQ(firstPaid + secondPaid, 0) << "loaded out of sight";
+    view->show();
+    view->show();
+    second.showMRec("m");
+    second.showMRec("m");
+    EXPECT_EQ(firstPaid + secondPaid, 0) << "never inside the call";
+    world.stepFrames(1);
+    EXPECT_EQ(firstPaid, 1);
+    EXPECT_EQ(secondPaid, 1);
+    EXPECT_EQ(micros, 12300);
+    view->hide();
+    view->show();
+    second.hideMRec("m");
+    second.showMRec("m");
+    second.hideMRec("m"); // gone again before the report: nothing
+    world.stepFrames(1);
+    EXPECT_EQ(firstPaid, 2);
+    EXPECT_EQ(secondPaid, 1);
+}
+
 TEST_F(ServiceStandIns, TheRemoteConfigurationAnswersOneFetchWithItsOriginOrNever) {
     auto& rc = world.system<RemoteConfig>();
     rc.values["flag"] = true;
@@ -158,6 +198,8 @@ TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
         {"{\"ads\": {\"default\": {\"fill\": true}}}",
          "ads.default.fill must be one of \"fill\", \"fail\", \"noFill\""},
         {"{\"ads\": {\"default\": {\"reward\": 1}}}", "ads.default.reward must be true or false"},
+        {"{\"ads\": {\"units\": {\"u1\": {\"errorCode\": \"nofill\"}}}}",
+         "ads.units.u1.errorCode must be the name of an error code of the second network, got \"nofill\""},
         {"{\"ads\": {\"units\": {\"u1\": {\"fil\": \"fail\"}}}}", "unknown field 'ads.units.u1.fil'"},
         {"{\"ads\": {\"fill\": true}}", "unknown field 'ads.fill'"},
         {"{\"adds\": {}}", "unknown field 'adds'"},
