@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/World.h"
+#include "scenes/ChaseScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayScene.h"
@@ -13,6 +14,7 @@ void registerBuildScenes(eng::World& world) {
     world.registerScene(kMainMenuScene, buildMainMenuScene);
     world.registerScene(kGameplayScene, buildGameplayScene);
     world.registerScene(kDemoScene, buildDemoScene);
+    world.registerScene(kChaseScene, buildChaseScene);
     registerEnvironmentScenes(world);
 }
 
