@@ -13,8 +13,8 @@ class Animator;
 class NavAgent;
 } // namespace eng
 
-// Walks a scene figure along its waypoints on the navigation mesh, waiting at each, looping or stopping at the
-// end; feeds the agent's speed to the figure's animator and turns it toward where it walks.
+// Walks a scene figure along its waypoints on the navigation mesh, waiting at each, looping or stopping at
+// the end; feeds the agent's speed to the figure's animator and turns it toward where it walks.
 class SimpleHiderAI : public eng::Component {
     ENG_CLASS(SimpleHiderAI, eng::Component)
 

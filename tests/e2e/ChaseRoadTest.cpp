@@ -1,5 +1,6 @@
 // The runner plays the chase road in the chase scene: the ape's chase, the freeze and release from the
-// canvas, the one strike and the fail panel 3 s later, and the two hider walkers' progress along their routes.
+// canvas, the one strike and the fail panel 3 s later, and the two hider walkers' progress along their
+// routes.
 #include "scenes/ChaseScene.h"
 #include "tests/e2e/RunnerProcess.h"
 
@@ -15,11 +16,11 @@ using nlohmann::json;
 class ChaseRoad : public e2e::RunnerScratch {
 protected:
     json play(const std::string& seconds) {
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kChaseScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds", seconds, "--store",
-             store.string(), "--state-out", state.string()},
-            dir);
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kChaseScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds",
+                            seconds, "--store", store.string(), "--state-out", state.string()},
+                           dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         json s = json::parse(e2e::readText(state));
         EXPECT_EQ(s["log"]["error"], 0) << r.err;
@@ -80,7 +81,8 @@ TEST_F(ChaseRoad, AfterTheReleaseOneStrikeKillsThePlayerAndTheFailPanelFollows) 
     EXPECT_EQ(c["failPanel"], true);
     EXPECT_TRUE(shown(s, "Player Death Mesh"));
     EXPECT_EQ(s["timeScale"], 0.0) << "the fail panel holds time";
-    EXPECT_NEAR(s["gameTime"].get<double>(), struckAt + 3.0, 0.05) << "opened 3 s of game time after the blow";
+    EXPECT_NEAR(s["gameTime"].get<double>(), struckAt + 3.0, 0.05)
+        << "opened 3 s of game time after the blow";
     EXPECT_FALSE(shown(s, "Chase Canvas/Chase Hint")) << "the hint hid itself after 5 s";
 }
 

@@ -7,7 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/physics/BoxCollider.h"
+#include "tests/hideseek/WalkableFloor.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,7 @@ constexpr const char* kNoRoot = "Player root is not assigned in VorkelGameManage
 class ApeChase : public testing_support::WorldTest {
 protected:
     ApeChase() {
-        eng::GameObject& floor = world.createObject("Floor");
-        floor.transform().setPosition({0.f, -0.5f, 0.f});
-        auto& box = floor.addComponent<eng::BoxCollider>();
-        box.size = {80.f, 1.f, 80.f};
-        box.navArea = eng::NavArea::Walkable;
+        hideseek_test::walkableFloor(world, 80.f);
         player = &world.createObject("Player");
     }
     void buildConnector(bool withRoot = true) {

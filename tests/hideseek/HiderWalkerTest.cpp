@@ -4,7 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/physics/BoxCollider.h"
+#include "tests/hideseek/WalkableFloor.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,7 @@ namespace {
 class HiderWalker : public testing_support::WorldTest {
 protected:
     HiderWalker() {
-        eng::GameObject& floor = world.createObject("Floor");
-        floor.transform().setPosition({0.f, -0.5f, 0.f});
-        auto& box = floor.addComponent<eng::BoxCollider>();
-        box.size = {40.f, 1.f, 40.f};
-        box.navArea = eng::NavArea::Walkable;
+        hideseek_test::walkableFloor(world, 40.f);
     }
     // A walker built hidden with its route, then shown.
     SimpleHiderAI& walker(const std::vector<glm::vec3>& route, bool loop) {
