@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/SceneKit.h"
 
+#include <string>
 #include <vector>
 
 namespace scenes {
@@ -63,7 +64,6 @@ eng::AnimatorControllerPtr hiderController() {
 
 struct ChaseUi {
     eng::GameObject* blood = nullptr;
-    eng::GameObject* deathMesh = nullptr;
     eng::GameObject* failPanel = nullptr;
     eng::GameObject* canvas = nullptr;
 };
@@ -73,13 +73,14 @@ ChaseUi buildUi(eng::World& w) {
     ui.canvas = &canvas(w, "Chase Canvas", 10).gameObject();
     ui.blood = &image(w, *ui.canvas, "Blood Image", "Blood Overlay").gameObject();
     // A panel over the dead player: time stands while it is open.
-    ui.failPanel = &place(w, ui.canvas, "Level Failed Panel");
+    ui.failPanel = &placeHidden(w, ui.canvas, "Level Failed Panel");
     ui.failPanel->addComponent<TimeStopAtEnable>();
     label(w, *ui.failPanel, "Title", "Level Failed");
     // The opening hint hides itself after its delay.
-    eng::GameObject& hint = place(w, ui.canvas, "Chase Hint");
+    eng::GameObject& hint = placeHidden(w, ui.canvas, "Chase Hint");
     label(w, hint, "Text", "Run! The ape is coming");
     hint.addComponent<CustomEvents>().DisableOrNot = true;
+    hint.setActive(true);
     place(w, nullptr, "FPS Display").addComponent<FPSDisplay>();
     return ui;
 }
