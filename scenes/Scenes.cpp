@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/World.h"
+#include "scenes/ChaseScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayScene.h"
@@ -16,6 +17,7 @@ void registerBuildScenes(eng::World& world) {
     world.registerScene(kDemoScene, buildDemoScene);
     world.registerScene(kSniperScene, buildSniperScene);
     world.registerScene(kCoverFireScene, buildCoverFireScene);
+    world.registerScene(kChaseScene, buildChaseScene);
     registerEnvironmentScenes(world);
 }
 

@@ -1,0 +1,13 @@
+#include "flow/AnimOff.h"
+
+#include "platform/anim/Animator.h"
+
+void AnimOff::bindMethods(eng::MethodTable<AnimOff>& t) {
+    t.bind("TurnOff", &AnimOff::TurnOff);
+}
+
+void AnimOff::TurnOff(std::string Anim) {
+    if (animator) {
+        animator->setBool(Anim, false);
+    }
+}

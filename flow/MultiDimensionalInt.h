@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/core/World.h"
+
+#include <vector>
+
+// A data record scenes may fill: NPC counts, loads, delays and templates per entry.
+struct MultiDimensionalInt {
+    std::vector<int> NpcCounts;
+    std::vector<int> NpcLoads;
+    std::vector<float> NpcDelay;
+    std::vector<eng::Template> NpcTypes;
+};

@@ -1,0 +1,18 @@
+#include "flow/OnNextObject.h"
+
+#include "platform/core/SceneRefs.h"
+
+void OnNextObject::bindMethods(eng::MethodTable<OnNextObject>& t) {
+    t.bind("ActiveNewObject", &OnNextObject::ActiveNewObject);
+}
+
+void OnNextObject::start() {
+    invoke(&OnNextObject::ActiveNewObject, _timeToOnNextObject);
+}
+
+void OnNextObject::ActiveNewObject() {
+    setActiveIfSet(_objectToOn, true);
+    if (isDeActivateThisObject) {
+        gameObject().setActive(false);
+    }
+}

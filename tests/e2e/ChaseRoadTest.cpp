@@ -1,0 +1,100 @@
+// The runner plays the chase road in the chase scene: the ape's chase, the freeze and release from the
+// canvas, the one strike and the fail panel 3 s later, and the two hider walkers' progress along their
+// routes.
+#include "scenes/ChaseScene.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class ChaseRoad : public e2e::RunnerScratch {
+protected:
+    json play(const std::string& seconds) {
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kChaseScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds",
+                            seconds, "--store", store.string(), "--state-out", state.string()},
+                           dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << r.err;
+        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+        return s;
+    }
+    // What the component `cls` of the active object at `path` wrote; null when it is not there.
+    static json component(const json& s, const std::string& path, const std::string& cls) {
+        for (const json& o : s["objects"]) {
+            if (o["path"] == path) {
+                return o["components"].value(cls, json());
+            }
+        }
+        return json();
+    }
+    static bool shown(const json& s, const std::string& path) {
+        for (const json& o : s["objects"]) {
+            if (o["path"] == path) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ChaseRoad, TheApeChasesFromItsFirstFrame) {
+    const json s = play("0.5");
+    EXPECT_EQ(component(s, "Vorkel", "ScaryVorkelAI")["chasing"], true);
+    const json c = component(s, "Vorkel Game Manager", "VorkelGameManagerConnector");
+    EXPECT_EQ(c["danger"], true);
+    EXPECT_EQ(c["chaseMusic"], true);
+    EXPECT_EQ(c["playerDead"], false);
+    EXPECT_TRUE(shown(s, "Chase Canvas/Chase Hint"));
+}
+
+TEST_F(ChaseRoad, TheFreezeButtonEndsTheDangerAndTheMusic) {
+    const json s = play("1.5");
+    const json ape = component(s, "Vorkel", "ScaryVorkelAI");
+    EXPECT_EQ(ape["frozen"], true);
+    EXPECT_EQ(ape["chasing"], false);
+    const json c = component(s, "Vorkel Game Manager", "VorkelGameManagerConnector");
+    EXPECT_EQ(c["danger"], false);
+    EXPECT_EQ(c["chaseMusic"], false);
+}
+
+TEST_F(ChaseRoad, AfterTheReleaseOneStrikeKillsThePlayerAndTheFailPanelFollows) {
+    const json s = play("10");
+    const json ape = component(s, "Vorkel", "ScaryVorkelAI");
+    EXPECT_EQ(ape["frozen"], false);
+    EXPECT_EQ(ape["struck"], true);
+    const double struckAt = ape["nextAttack"].get<double>() - 1.0;
+    EXPECT_GT(struckAt, 3.5) << "the freeze held it for a second";
+    EXPECT_LT(struckAt, 6.0);
+    const json c = component(s, "Vorkel Game Manager", "VorkelGameManagerConnector");
+    EXPECT_EQ(c["playerDead"], true);
+    EXPECT_EQ(c["danger"], true) << "the overlay stays on over the dead player";
+    EXPECT_EQ(c["chaseMusic"], false);
+    EXPECT_EQ(c["failPanel"], true);
+    EXPECT_TRUE(shown(s, "Player Death Mesh"));
+    EXPECT_EQ(s["timeScale"], 0.0) << "the fail panel holds time";
+    EXPECT_NEAR(s["gameTime"].get<double>(), struckAt + 3.0, 0.05)
+        << "opened 3 s of game time after the blow";
+    EXPECT_FALSE(shown(s, "Chase Canvas/Chase Hint")) << "the hint hid itself after 5 s";
+}
+
+TEST_F(ChaseRoad, TheHiderWalkersFollowTheirRoutes) {
+    const json s = play("10");
+    const json a = component(s, "Hider Walker A", "SimpleHiderAI");
+    EXPECT_EQ(a["waypoints"], 4);
+    EXPECT_GE(a["index"].get<int>(), 1) << "the looping walker has moved on from its first point";
+    const json b = component(s, "Hider Walker B", "SimpleHiderAI");
+    EXPECT_EQ(b["waypoints"], 2);
+    EXPECT_EQ(b["index"], 2) << "past its last point without loop";
+    EXPECT_EQ(b["moving"], false);
+}
+
+} // namespace
