@@ -85,8 +85,10 @@ bool SimpleSeekerAI::gated() const {
     if (!level) {
         return false;
     }
+    // The environments are shared with the shooter levels, which run no hide-mode round: there the seeker
+    // they carry has nobody to hunt.
     const QuellarySingleton* round = QuellarySingleton::instance.get();
-    if (round && !round->GameplayStartSeeker) {
+    if (!round || !round->GameplayStartSeeker) {
         return true;
     }
     return level->PlayerScr && level->PlayerScr->hitPoints < 1.f;
