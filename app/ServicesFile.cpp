@@ -34,10 +34,12 @@ std::string readWholeFile(const fs::path& file, std::string& text) {
 
 // Every way the text can be wrong (syntax, a number out of range, bad UTF-8, another top-level type) ends
 // here as a line, never as an exception out of the runner.
-std::string checkServicesText(std::string_view text, std::string_view source) {
+std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& out) {
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::out_of_range& e) {
+        return fmt::format("services file '{}' is not JSON: it holds a number out of range: {}", source, e.what());
     } catch (const nlohmann::json::exception& e) {
         return fmt::format("services file '{}' is not JSON: {}", source, e.what());
     }
@@ -45,15 +47,21 @@ std::string checkServicesText(std::string_view text, std::string_view source) {
         return fmt::format("services file '{}' must hold one JSON object, not {}", source,
                            settings.type_name());
     }
-    return {};
+    std::string why = eng::sdk::parseServiceSettings(text, out);
+    return why.empty() ? why : fmt::format("services file '{}' {}", source, why);
 }
 
-std::string checkServicesFile(const fs::path& file) {
+std::string readServicesFile(const fs::path& file, eng::sdk::ServiceSettings& settings) {
     std::string text;
     if (std::string why = readWholeFile(file, text); !why.empty()) {
         return fmt::format("cannot read services file '{}': {}", file.string(), why);
     }
-    return checkServicesText(text, file.string());
+    return readServicesText(text, file.string(), settings);
+}
+
+std::string checkServicesFile(const fs::path& file) {
+    eng::sdk::ServiceSettings settings;
+    return readServicesFile(file, settings);
 }
 
 } // namespace app

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/sdk/ServiceSettings.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace app {
 
-// The service stand-ins' settings: for now only checked to be one JSON object. Returns an empty string when
-// the text is usable, else one line saying why (`source` names the file in it).
-std::string checkServicesText(std::string_view text, std::string_view source);
+// The service stand-ins' settings: one JSON object whose fields the stand-ins know. Returns an empty string
+// when the text is usable (and fills `settings`), else one line saying why (`source` names the file in it).
+std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& settings);
+std::string readServicesFile(const std::filesystem::path& file, eng::sdk::ServiceSettings& settings);
 std::string checkServicesFile(const std::filesystem::path& file);
 
 // A file the runner reads whole: a regular file (not a folder, FIFO or device, which could block for ever).

@@ -5,6 +5,7 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 
@@ -176,6 +177,15 @@ std::string checkOptions(const Options& o, RunPlan& plan) {
     return o.services.empty() ? std::string() : app::checkServicesFile(o.services);
 }
 
+// The stand-ins' own defaults, or the checked file's settings.
+void applyServices(eng::World& world, const Options& o) {
+    eng::sdk::ServiceSettings settings;
+    if (!o.services.empty()) {
+        app::readServicesFile(o.services, settings);
+    }
+    eng::sdk::applyServiceSettings(world, settings);
+}
+
 std::string pickScene(const eng::World& world, const Options& o, std::string& scene) {
     const auto& build = world.buildScenes();
     if (o.scene.empty() && build.empty()) {
@@ -245,6 +255,7 @@ int run(const Options& o) {
     eng::World world;
     world.setFrameDelta(kFrameDelta);
     scenes::registerBuildScenes(world);
+    applyServices(world, o);
     std::string scene;
     fs::path storePath;
     if (std::string why = pickScene(world, o, scene); !why.empty()) {

@@ -93,9 +93,7 @@ float WeaponBehavior::hitPoints() const {
 
 // Owned by the inventory's rule or bought for good.
 bool WeaponBehavior::flamerOwned() const {
-    // The key is spelt here: the combat library does not link the level flow's key helpers.
-    const std::string key = std::string(keys::GunBoughtPrefix) + eng::format::integer(kFlamethrower);
-    return haveWeapon || world().store().getInt(key, 0) == 1;
+    return haveWeapon || world().store().getInt(keys::gunBought(kFlamethrower), 0) == 1;
 }
 
 void WeaponBehavior::onEnable() {

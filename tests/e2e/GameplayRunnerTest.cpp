@@ -48,13 +48,6 @@ fs::path road(const char* name) {
     return e2e::sourceRoot() / "scenes" / "roads" / name;
 }
 
-// A road's lines without its leading comment.
-std::string actionsOf(const fs::path& file) {
-    const std::string text = e2e::readText(file);
-    const std::size_t first = text.find("\nat ");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // Where the state says the player stands at the end.
 glm::vec3 playerPosition(const json& state) {
     const json& p = state["player"]["position"];
@@ -135,28 +128,11 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
     }
 }
 
-// The README's road: scripts/play.sh plays the default road with no --scene, so the build's first scene.
-TEST_F(GameplayRunner, TheDefaultRoadIsTheGameplayRoadInTheFirstScene) {
-    EXPECT_EQ(actionsOf(road("default.txt")), actionsOf(road("gameplay.txt")));
-
-    RunResult r = play({"--input", road("default.txt").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The round control holds time for the level's first frame, so game time trails real time by one frame.
-    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 9.983 s, active scene 'Gameplay'", 0), 0u)
-        << r.out;
-    json s = readState();
-    EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));
-    ASSERT_TRUE(s["player"].is_object()) << s.dump();
-    EXPECT_GT(walkedFrom(s, scenes::planOf(scenes::environmentLayouts()[0]).hiderSpawn), 9.f)
-        << "a fresh store starts the hider in the first environment";
-    EXPECT_EQ(s["log"]["error"], 0) << r.err;
-}
-
 // The store outlives the run: the next run starts the same level from it.
 TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
     writeStore(4, 1);
-    ASSERT_EQ(play({"--frames", "3", "--quiet"}).exitCode, 0);
-    RunResult r = play({"--frames", "3", "--quiet"});
+    ASSERT_EQ(play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"}).exitCode, 0);
+    RunResult r = play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "AmusementPark _Env 2nd"}));

@@ -46,7 +46,8 @@ class Phases : public eng::Component {
         }
         // Asked for inside the frame, both wait for its end.
         world().destroy(*victim);
-        world().loadScene("Next");
+        // Additive: a single load flushes the destroys itself.
+        world().loadScene("Next", eng::LoadMode::Additive);
     }
     void lateUpdate() override { j->push_back("lateUpdate"); }
     void onGUI() override { j->push_back("onGUI"); }
