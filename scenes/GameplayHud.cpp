@@ -1,5 +1,6 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
-// canvas (intro, role choice, pause settings, the level-end panels), the blood effect and the click sound.
+// canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
+// blood effect and the click sound.
 #include "combat/CameraControl.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
@@ -115,7 +116,6 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.FakeLoadingHome =
         &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
-    gs.CelebrationPrefab = hiddenPanel(w, ui, "Celebration");
 }
 
 void buildEffects(eng::World& w, GameStat& gs) {
