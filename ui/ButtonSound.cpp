@@ -13,27 +13,25 @@ template <class T> bool alive(const eng::Ref<T>& manager) {
     return manager && !manager->gameObject().destroying();
 }
 
+// Adds the manager's click to the button once.
+template <class T>
+void addClickOnce(eng::Button& button, bool& added, const eng::Ref<T>& manager, void (T::*play)()) {
+    if (added || !alive(manager)) {
+        return;
+    }
+    button.onClick.addListener([manager, play] {
+        if (manager) {
+            (manager.get()->*play)();
+        }
+    });
+    added = true;
+}
+
 } // namespace
 
 void ButtonSound::onEnable() {
     auto* button = getComponent<eng::Button>();
     ENG_FAIL_IF(!button, "ButtonSound on '{}' needs a button on the same object", name());
-    if (!levelClickAdded_ && alive(GameStat::instance)) {
-        eng::Ref<GameStat> level = GameStat::instance;
-        button->onClick.addListener([level] {
-            if (level) {
-                level->PlayBtnClickSFX();
-            }
-        });
-        levelClickAdded_ = true;
-    }
-    if (!menuClickAdded_ && alive(MainMenuFlow::instance)) {
-        eng::Ref<MainMenuFlow> menu = MainMenuFlow::instance;
-        button->onClick.addListener([menu] {
-            if (menu) {
-                menu->PlayClickSound();
-            }
-        });
-        menuClickAdded_ = true;
-    }
+    addClickOnce(*button, levelClickAdded_, GameStat::instance, &GameStat::PlayBtnClickSFX);
+    addClickOnce(*button, menuClickAdded_, MainMenuFlow::instance, &MainMenuFlow::PlayClickSound);
 }
