@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -270,6 +271,28 @@ TEST_F(ScrollMechanicTest, RowsAreShapedByTheirDistanceFromTheCentre) {
     EXPECT_NEAR(second->alpha(), (0.5f - 0.115f) / (1.0f - 0.115f), 1e-4f);
     EXPECT_NEAR(second->gameObject().getComponent<eng::RectTransform>()->anchoredPosition().y, 0.5f * 32.0f,
                 1e-3f);
+}
+
+TEST_F(ScrollMechanicTest, TheTouchpadScrollsOnlyWhileOverTheWheelWithTheWheelEnabled) {
+    init(10, false);
+    world.frame();
+    auto& gui = world.system<eng::Gui>();
+    gui.postScrollWheel({0.0f, -40.0f});
+    world.frame();
+    EXPECT_FLOAT_EQ(wheel->_padScroll, 2.0f); // 0.5 x (-40 / -10)
+    world.frame();
+    EXPECT_FLOAT_EQ(wheel->_padScroll, 0.0f) << "a repaint clears it";
+    EXPECT_FLOAT_EQ(y(), 0.0f) << "the wheel is off";
+
+    wheel->isCanUseMouseWheel = true;
+    world.system<eng::EventSystem>().send(wheel->gameObject(), eng::PointerEventKind::Enter);
+    input().holdPointer(1.5 * kFrame); // the wheel moves the content only while it counts as dragging
+    world.system<eng::EventSystem>().send(wheel->gameObject(), eng::PointerEventKind::BeginDrag);
+    gui.postScrollWheel({0.0f, -40.0f});
+    world.frame(); // the pass at the end of this frame takes the event
+    input().holdPointer(1.5 * kFrame);
+    world.frame();
+    EXPECT_NEAR(y(), 1.0f, 1e-4f); // 2 x the wheel gain 0.5
 }
 
 TEST_F(ScrollMechanicTest, InitTestBuildsFromTheTestData) {
