@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "ui/ButtonSound.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,11 +24,11 @@ namespace scenes {
 
 namespace {
 
-// A button that plays the click and then calls `method` on the level flow manager.
+// A button that calls `method` on the level flow manager; its own hook plays the click.
 eng::Button& gameButton(eng::World& w, eng::GameObject& parent, const std::string& name, GameStat& gs,
                         const std::string& method, eng::Arg arg = {}) {
     eng::Button& b = button(w, parent, name);
-    b.onClick.bind(gs, "PlayBtnClickSFX");
+    b.gameObject().addComponent<ButtonSound>();
     b.onClick.bind(gs, method, std::move(arg));
     return b;
 }

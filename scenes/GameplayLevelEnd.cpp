@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "ui/ButtonSound.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +48,7 @@ eng::RectTransform& rect(eng::GameObject& obj, glm::vec2 size, glm::vec2 at) {
 eng::Button& boundButton(eng::World& w, eng::GameObject& parent, const std::string& name,
                          eng::Component& target, const std::string& method) {
     eng::Button& b = button(w, parent, name);
+    b.gameObject().addComponent<ButtonSound>();
     b.onClick.bind(target, method);
     return b;
 }

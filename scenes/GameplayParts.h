@@ -53,5 +53,7 @@ void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& 
 // The celebration with its win UI and reward gauge, and the result, fail and pause panels' figures and
 // buttons.
 void buildLevelEnd(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// The HUD's top bar, whose buttons all lead to the menu, and the timed interstitial requests.
+void buildTopBar(eng::World& w, GameStat& gs, eng::GameObject& hud);
 
 } // namespace scenes

@@ -73,6 +73,7 @@ void buildGameplayScene(eng::World& w) {
     gs.PlayerScr = rig.body;
     gs.monsterTransformManager = rig.roles;
     eng::GameObject& hud = buildHud(w, gs, rig);
+    buildTopBar(w, gs, hud);
     buildBodyParts(w, rig, hud);
     buildWeaponSet(w, rig, hud);
     GameplayTimerController& timer = buildRound(w, rig, hud);

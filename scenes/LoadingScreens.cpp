@@ -5,13 +5,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneKit.h"
+#include "ui/ImageBlender.h"
 
 namespace scenes {
 
 FakeLoadingScene& loadingScreen(eng::World& w, eng::GameObject& parent, const std::string& name,
                                 const std::string& sceneName, bool isSplash, bool isLevel, bool hidden) {
     eng::GameObject& screen = hidden ? placeHidden(w, &parent, name) : place(w, &parent, name);
-    image(w, screen, "Background", "LoadingBackground");
+    eng::Image& background = image(w, screen, "Background", "LoadingBackground");
+    eng::Image& overlay = image(w, screen, "Slide Overlay", "LoadingOverlay");
+    overlay.setAlpha(0.f);
+    auto& slides = screen.addComponent<ImageBlender>();
+    slides.mainImage = &background;
+    slides.overlayImage = &overlay;
+    slides.images = {"LoadingBackground", "LoadingDockyard", "LoadingPark", "LoadingSnow"};
     eng::Image& bar = image(w, screen, "Fill Bar", "LoadingBar");
     bar.type = eng::ImageType::Filled;
     bar.fillMethod = eng::FillMethod::Horizontal;

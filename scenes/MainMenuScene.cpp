@@ -8,9 +8,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "scenes/LoadingScreens.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplashScene.h"
+#include "ui/ButtonSound.h"
 #include "ui/CoinKeyUIManager.h"
 #include "ui/LevelButtonLocker.h"
 #include "ui/MainMenuFlow.h"
@@ -21,12 +23,12 @@ namespace scenes {
 
 namespace {
 
-// A menu button: the click sound, then the flow's operation.
+// A menu button: the flow's operation, and the click sound through the button's own hook.
 eng::Button& menuButton(eng::World& w, eng::GameObject& parent, const std::string& name, MainMenuFlow& flow,
                         const std::string& method, eng::Arg arg = {}) {
     eng::Button& b = button(w, parent, name);
     image(w, b.gameObject(), "Icon", name);
-    b.onClick.bind(flow, "PlayClickSound");
+    b.gameObject().addComponent<ButtonSound>();
     b.onClick.bind(flow, method, std::move(arg));
     return b;
 }
@@ -40,7 +42,7 @@ void showsOnClick(eng::Button& b, eng::GameObject& panel, bool show) {
     });
 }
 
-void buildMainPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
+eng::GameObject& buildMainPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
     eng::GameObject& main = place(w, &ui, "Main Menu Panel");
     flow.mainMenuPanel = &main;
     menuButton(w, main, "Play Button", flow, "OnClickPlay");
@@ -52,6 +54,7 @@ void buildMainPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
     menuButton(w, exit, "Yes Button", flow, "ExitGame");
     showsOnClick(menuButton(w, main, "Exit Button", flow, "Play2ndClickSound"), exit, true);
     showsOnClick(menuButton(w, exit, "No Button", flow, "Play2ndClickSound"), exit, false);
+    return main;
 }
 
 void buildModePanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
@@ -75,7 +78,7 @@ void buildLevelPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
         b.gameObject().addComponent<eng::Image>().sprite = "LevelButton";
         label(w, b.gameObject(), "Number", std::to_string(i + 1));
         eng::GameObject& lock = image(w, b.gameObject(), "Lock", "LevelLock").gameObject();
-        b.onClick.bind(flow, "PlayClickSound");
+        b.gameObject().addComponent<ButtonSound>();
         b.onClick.bind(flow, "OnSelectLevel", i);
         locker.levelButtons.push_back({&b, &lock});
     }
@@ -105,7 +108,7 @@ void buildMainMenuScene(eng::World& w) {
     place(w, nullptr, "Wallet").addComponent<CoinKeyUIManager>();
     place(w, nullptr, "Ads Call").addComponent<AdsCall>();
     eng::GameObject& ui = canvas(w, "Menu Canvas", 0).gameObject();
-    buildMainPanel(w, ui, flow);
+    buildMenuExtras(w, ui, buildMainPanel(w, ui, flow));
     buildModePanel(w, ui, flow);
     buildLevelPanel(w, ui, flow);
     buildShop(w, ui, flow);
@@ -113,6 +116,7 @@ void buildMainMenuScene(eng::World& w) {
     flow.GameplayloadingPanel =
         &loadingScreen(w, loading, "Gameplay Loading Panel", kGameplayScene, false, true, true).gameObject();
     buildSounds(w, flow);
+    buildSettingsPanel(w, ui, *flow.mainMenuPanel);
 }
 
 } // namespace scenes

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/LoadingScreens.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -64,6 +65,7 @@ void buildSplashScene(eng::World& w) {
     buildAdManager(w);
     eng::GameObject& ui = canvas(w, "Splash Canvas", 10).gameObject();
     loadingScreen(w, ui, "Splash Loading", kMainMenuScene, true, false, false);
+    buildConsentPanel(w);
 }
 
 } // namespace scenes

@@ -64,7 +64,12 @@ glm::vec2 Material::textureOffset(std::string_view name) const {
 }
 
 void Material::setTextureOffset(std::string_view name, glm::vec2 offset) {
-    textures_[std::string(name)].offset = offset;
+    // Scrollers set offsets every frame: an existing slot is found without making a key.
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        it = textures_.emplace(std::string(name), TextureSlot{}).first;
+    }
+    it->second.offset = offset;
 }
 
 glm::vec2 Material::textureScale(std::string_view name) const {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ads/Ads_Manager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+
+// A hook that keeps the scene's ad manager and does nothing with it.
+class Only_Admob_Interstitial : public eng::Component {
+    ENG_CLASS(Only_Admob_Interstitial, eng::Component)
+
+    eng::Ref<Ads_Manager> mediation;
+    bool isAdmob = false; // not used
+
+    void awake() override { mediation = world().findObjectOfType<Ads_Manager>(); }
+};
