@@ -50,7 +50,8 @@ protected:
     }
 };
 
-// The default road plays the winning road once the menu's loading panel has opened the level, 23.05 s in.
+// The default road plays the winning road once the consent screen is answered and the menu's loading panel
+// has opened the level, 23.05 s in.
 TEST(WinRoadFile, TheDefaultRoadWinsTheLevelWithTheWinningRoadsMoves) {
     const auto actions = [](const char* name) {
         std::vector<std::pair<double, std::string>> out;
@@ -70,7 +71,10 @@ TEST(WinRoadFile, TheDefaultRoadWinsTheLevelWithTheWinningRoadsMoves) {
     };
     const auto level = actions("win.txt");
     auto road = actions("default.txt");
-    std::erase_if(road, [](const auto& a) { return a.second.find("Menu Canvas/") != std::string::npos; });
+    std::erase_if(road, [](const auto& a) {
+        return a.second.find("Menu Canvas/") != std::string::npos ||
+               a.second.find("Consent Canvas/") != std::string::npos;
+    });
     ASSERT_EQ(road.size(), level.size());
     for (std::size_t i = 0; i < level.size(); ++i) {
         EXPECT_NEAR(road[i].first, level[i].first + 23.05, 1e-9) << level[i].second;
