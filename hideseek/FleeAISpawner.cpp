@@ -6,6 +6,7 @@
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/SeekerSpawnManager.h"
 #include "hideseek/SimpleSeekerAI.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
@@ -156,7 +157,7 @@ void FleeAISpawner::callWin() {
     if (level->hasMethod("CelebrationFunction")) {
         level->callMethod("CelebrationFunction");
     }
-    if (level->CelebrationPrefab) {
-        level->CelebrationPrefab->setActive(true);
+    if (!level->CelebrationPrefab.empty()) {
+        eng::setActiveIfSet(level->CelebrationPrefab.front(), true);
     }
 }

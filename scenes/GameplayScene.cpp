@@ -69,6 +69,7 @@ void buildGameplayScene(eng::World& w) {
     eng::GameObject& hud = buildHud(w, gs, rig);
     buildBodyParts(w, rig, hud);
     buildWeaponSet(w, rig, hud);
+    buildTaser(w, rig, hud);
     GameplayTimerController& timer = buildRound(w, rig, hud);
     FillImageManager& meter = buildLevelHud(w, timer, hud);
     buildPlayerTriggers(w, rig, meter);

@@ -92,12 +92,12 @@ TEST_F(GameplayNpc, TheMonsterRoleSpawnsFiveAndTheLastDeathWins) {
         EXPECT_EQ(spawner->_aliveCount, static_cast<int>(4 - i));
         EXPECT_EQ(round->GameplayStarted, i < 4) << "death " << i + 1;
     }
-    EXPECT_TRUE(GameStat::instance->CelebrationPrefab->activeSelf());
+    EXPECT_TRUE(GameStat::instance->CelebrationPrefab.front()->activeSelf());
     // A report with none left changes nothing: the win came once.
-    GameStat::instance->CelebrationPrefab->setActive(false);
+    GameStat::instance->CelebrationPrefab.front()->setActive(false);
     round->GameplayStarted = true;
     all[0]->OnDead.raise(all[0]);
-    EXPECT_FALSE(GameStat::instance->CelebrationPrefab->activeSelf());
+    EXPECT_FALSE(GameStat::instance->CelebrationPrefab.front()->activeSelf());
     EXPECT_TRUE(round->GameplayStarted);
 }
 
@@ -111,7 +111,7 @@ TEST_F(GameplayNpc, TheHumanRoleSpawnsFourAndTheirDeathsWinNothing) {
     }
     EXPECT_EQ(spawner->_aliveCount, 0);
     EXPECT_TRUE(round->GameplayStarted);
-    EXPECT_FALSE(GameStat::instance->CelebrationPrefab->activeSelf());
+    EXPECT_FALSE(GameStat::instance->CelebrationPrefab.front()->activeSelf());
 }
 
 TEST_F(GameplayNpc, TheSeekerIsFrozenThroughTheCountdownThenHunts) {
