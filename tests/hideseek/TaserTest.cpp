@@ -71,25 +71,29 @@ protected:
     eng::ParticleSystem* particle = nullptr;
 };
 
+// Each case alone in front of the camera, with the default cone or a wider one; the edge counts as inside.
 TEST_F(TaserTest, TheShotReachesWhatTheConeHoldsAndTheCameraSees) {
     struct Case {
         const char* name;
+        float cone;
         float degrees;
         float distance;
         bool hit;
     };
     const Case cases[] = {
-        {"Ahead", 0.f, 10.f, true},         {"On The Edge", 17.5f, 10.f, true},
-        {"Left Edge", -17.5f, 12.f, true},  {"Just Outside", 18.f, 10.f, false},
-        {"Beside", 90.f, 5.f, false},       {"Behind", 180.f, 5.f, false},
-        {"Out Of Range", 5.f, 51.f, false}, {"Far Ahead", -5.f, 49.f, true},
+        {"Ahead", 35.f, 0.f, 10.f, true},         {"Default Edge", 35.f, 17.5f, 10.f, true},
+        {"Left Edge", 35.f, -17.5f, 12.f, true},  {"Just Outside", 35.f, 18.f, 10.f, false},
+        {"Beside", 35.f, 90.f, 5.f, false},       {"Behind", 35.f, 180.f, 5.f, false},
+        {"Out Of Range", 35.f, 5.f, 51.f, false}, {"Far Ahead", 35.f, -5.f, 49.f, true},
+        {"Wide Edge", 90.f, 45.f, 10.f, true},    {"Wide Outside", 90.f, 45.5f, 10.f, false},
+        {"Square Edge", 180.f, 90.f, 10.f, true},
     };
     for (const Case& c : cases) {
-        ball(c.name, c.degrees, c.distance);
-    }
-    taser->Shoot();
-    for (const Case& c : cases) {
+        eng::GameObject& target = ball(c.name, c.degrees, c.distance);
+        taser->coneAngle = c.cone;
+        taser->Shoot();
         EXPECT_EQ(hitLogged(c.name), c.hit) << c.name;
+        target.setActive(false);
     }
 }
 
