@@ -44,6 +44,8 @@ void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
 // the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// The taser on the main camera with its hit spark, and its fire button and power gauge on the player canvas.
+void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The intro shot of each environment and the player's virtual camera, handed to the level flow manager.
 void buildIntroCamera(eng::World& w, GameStat& gs, const PlayerRig& rig);
 // The seeker's warning and the task zone's fill meter on the player canvas; returns the meter.

@@ -11,6 +11,7 @@
 #include "combat/WeaponPivot.h"
 #include "flow/Player.h"
 #include "hideseek/MonsterTransformManager.h"
+#include "hideseek/TaserGun.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +20,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayScene.h"
@@ -170,7 +173,42 @@ CameraControl& buildMainCamera(eng::World& w, eng::GameObject& player, eng::Game
     return cam;
 }
 
+eng::AnimatorControllerPtr taserController() {
+    static const eng::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>("Taser");
+        c->addTrigger("Shoot");
+        c->addLayer("Base Layer");
+        c->addState("Idle", 1.f, true);
+        c->addState("Shoot", 0.3f);
+        c->addTransition("Idle", "Shoot").whenTrigger("Shoot");
+        c->addTransition("Shoot", "Idle").afterExitTime(1.f);
+        return c;
+    }();
+    return controller;
+}
+
 } // namespace
+
+void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
+    eng::GameObject& view = rig.camera->gameObject();
+    eng::GameObject& obj = place(w, &view, "Taser", {0.25f, -0.2f, 0.5f});
+    obj.setLayer(kPlayerLayer);
+    auto& taser = obj.addComponent<TaserGun>();
+    taser.playerCamera = view.getComponent<eng::Camera>();
+    auto& source = obj.addComponent<eng::AudioSource>();
+    source.setPlayOnAwake(false);
+    taser.audioSource = &source;
+    taser.shootClip = eng::AudioClip("Taser Shot", 0.4f);
+    auto& model = place(w, &obj, "Taser Model").addComponent<eng::Animator>();
+    model.gameObject().setLayer(kPlayerLayer);
+    model.setController(taserController());
+    taser.animator = &model;
+    taser.hitParticle = &placeHidden(w, nullptr, "Taser Hit").addComponent<eng::ParticleSystem>();
+
+    eng::Button& fire = button(w, hud, "Taser Button");
+    fire.onClick.bind(taser, "Shoot");
+    taser.powerSlider = &place(w, &hud, "Taser Power").addComponent<eng::Slider>();
+}
 
 PlayerRig buildPlayer(eng::World& w) {
     PlayerRig rig;

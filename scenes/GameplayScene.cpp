@@ -76,6 +76,7 @@ void buildGameplayScene(eng::World& w) {
     buildTopBar(w, gs, hud);
     buildBodyParts(w, rig, hud);
     buildWeaponSet(w, rig, hud);
+    buildTaser(w, rig, hud);
     GameplayTimerController& timer = buildRound(w, rig, hud);
     FillImageManager& meter = buildLevelHud(w, timer, hud);
     buildPlayerTriggers(w, rig, meter);

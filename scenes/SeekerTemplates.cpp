@@ -1,10 +1,12 @@
 // The AI seeker: one template per chapter, the seeker each environment holds and the spawn manager's list.
+#include "hideseek/EnemyFreeze.h"
 #include "hideseek/SeekerNavMeshRoamer.h"
 #include "hideseek/SeekerSpawnManager.h"
 #include "hideseek/SimpleFieldOfView.h"
 #include "hideseek/SimpleSeekerAI.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "scenes/HideSeekActors.h"
 #include "scenes/SceneKit.h"
 
@@ -34,6 +36,8 @@ constexpr std::array<SeekerKind, kSeekerChapters> kSeekers = {{
 constexpr float kEyeHeight = 1.f;
 constexpr int kDefaultLayer = 0;
 constexpr int kSeekerLayer = 14; // apart from the player's and the NPCs' layers
+constexpr float kBodyRadius = 0.4f;
+constexpr float kBodyHeight = 2.f;
 
 eng::AnimatorControllerPtr seekerController() {
     static const eng::AnimatorControllerPtr controller = [] {
@@ -80,6 +84,14 @@ eng::GameObject& buildSeeker(eng::World& w, const SeekerKind& kind) {
     eyes.targetMask = (1 << kPlayerLayer) | (1 << kNpcBodyLayer);
     eyes.obstacleMask = 1 << kDefaultLayer;
     brain.fov = &eyes;
+
+    // The body the taser's shot reaches, and the ice it shows while the seeker is frozen.
+    auto& body = seeker.addComponent<eng::CapsuleCollider>();
+    body.radius = kBodyRadius;
+    body.height = kBodyHeight;
+    body.center = {0.f, kBodyHeight * 0.5f, 0.f};
+    eng::GameObject& ice = placeHidden(w, &seeker, "Ice Block", {0.f, kBodyHeight * 0.5f, 0.f});
+    seeker.addComponent<EnemyFreeze>().iceBlock = &ice;
     return seeker;
 }
 

@@ -1,0 +1,77 @@
+// The taser road through the runner: in the Human role the taser's fire button freezes the seeker that has
+// just left its spawn, holds it still for 3 s of game time and lets it roam again afterwards.
+#include "scenes/Scenes.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kShot = 3.5;   // the road's click, after the 3 s countdown released the seeker
+constexpr double kFreeze = 3.0; // the taser's default
+
+class TaserRoad : public e2e::RunnerScratch {
+protected:
+    // The seeker's object in the state file after `seconds` of the road, from a fresh store (level 0, Human).
+    json seekerAfter(double seconds, std::string* out = nullptr) {
+        std::filesystem::remove(store);
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", std::to_string(seconds),
+                            "--store", store.string(), "--state-out", state.string(), "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "taser.txt").string()},
+                           dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (out) {
+            *out = r.err + r.out;
+        }
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << r.err;
+        for (const json& o : s["objects"]) {
+            if (o["components"].contains("EnemyFreeze")) {
+                return o;
+            }
+        }
+        ADD_FAILURE() << "no seeker with a freeze in the state file";
+        return json::object();
+    }
+    static float moved(const json& a, const json& b) {
+        const json& p = a["position"];
+        const json& q = b["position"];
+        const double dx = p["x"].get<double>() - q["x"].get<double>();
+        const double dz = p["z"].get<double>() - q["z"].get<double>();
+        return static_cast<float>(std::sqrt(dx * dx + dz * dz));
+    }
+};
+
+TEST_F(TaserRoad, AShotFreezesTheSeekerForThreeSeconds) {
+    const json before = seekerAfter(kShot - 0.1);
+    EXPECT_EQ(before["components"]["EnemyFreeze"]["frozen"], false);
+    EXPECT_EQ(before["components"]["SimpleSeekerAI"]["holdsStill"], false) << "the countdown released it";
+
+    std::string log;
+    const json frozen = seekerAfter(kShot + 0.5, &log);
+    EXPECT_NE(log.find("Freezing enemy: Butcher Seeker"), std::string::npos) << log;
+    const json& freeze = frozen["components"]["EnemyFreeze"];
+    EXPECT_EQ(freeze["frozen"], true);
+    EXPECT_EQ(freeze["freezes"], 1);
+    EXPECT_NEAR(freeze["thawAt"].get<double>(), kShot + kFreeze, 0.05);
+    EXPECT_EQ(frozen["components"]["SimpleSeekerAI"]["isExternallyFrozen"], true);
+
+    const json late = seekerAfter(kShot + kFreeze - 0.1);
+    EXPECT_EQ(late["components"]["EnemyFreeze"]["frozen"], true);
+    EXPECT_LT(moved(frozen, late), 1e-3f) << "held still while frozen";
+
+    const json thawed = seekerAfter(kShot + kFreeze + 0.1);
+    EXPECT_EQ(thawed["components"]["EnemyFreeze"]["frozen"], false);
+    EXPECT_EQ(thawed["components"]["SimpleSeekerAI"]["isExternallyFrozen"], false);
+    EXPECT_GT(moved(late, seekerAfter(kShot + kFreeze + 3.0)), 0.5f) << "it roams again";
+}
+
+} // namespace
