@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Image.h"
+#include "ui/FillImageManager.h"
 
 #include <algorithm>
 
@@ -128,6 +130,11 @@ void CameraControl::TurnOffGrandViewCamera() {
     show(crosshair);
     for (const eng::Ref<eng::GameObject>& obj : gameplayPlayerUi) {
         show(obj);
+    }
+    if (FillImageManager* meter = FillImageManager::instance.get()) {
+        if (meter->fillImageParent) {
+            meter->fillImageParent->setEnabled(false);
+        }
     }
     useStartingEnvViewCameraDelay = false;
     if (MonsterTransformManager* roles = GameStat::roleManager()) {

@@ -44,6 +44,7 @@ void GameStat::bindMethods(eng::MethodTable<GameStat>& t) {
     t.bind("LoadThisScene", &GameStat::LoadThisScene);
     t.bind("ShowNextLoading", &GameStat::ShowNextLoading);
     t.bind("ShowRestartLoading", &GameStat::ShowRestartLoading);
+    bindLevelEndMethods(t);
 }
 
 // ---------------------------------------------------------------- properties and game state

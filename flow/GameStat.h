@@ -11,16 +11,21 @@
 
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 class AudioSource;
 class Button;
+class Image;
+class KeyValueStore;
 class Text;
 } // namespace eng
 
 class EnvIntroCameraManager;
+class RewardGaugeController;
 class FPSPlayer;
 class LevelManager;
 class MonsterTransformManager;
@@ -115,13 +120,51 @@ class GameStat : public eng::Component {
     eng::AudioClip soulSFX;
 
     // --- panels of the level end, fail and offers
-    eng::Ref<eng::GameObject> CelebrationPrefab;
+    std::vector<eng::Ref<eng::GameObject>>
+        CelebrationPrefab; // [0]: the celebration, shown by the win's callers
     eng::Ref<eng::GameObject> winPanel;
     eng::Ref<eng::GameObject> PausePanel;
     eng::Ref<eng::GameObject> FailScreen;
     eng::Ref<eng::GameObject> FakeLoadingGame;
     eng::Ref<eng::GameObject> FakeLoadingHome;
     eng::Ref<eng::GameObject> RewardedVideoGunPanel;
+
+    // --- level end: the result panel, the reward and the gauge
+    static constexpr float kCelebrationDelay = 4.f; // other scenes: both canvases go this long after the win
+    static constexpr float kCoverFireResultDelay = 0.1f;
+    static constexpr float kSniperResultDelay = 3.f;
+    static constexpr float kBarsDelay = 6.5f; // the result bars start easing this long after the panel opens
+    static constexpr float kBannerDelay = 2.f;
+    static constexpr float kMenuSceneDelay = 1.f;
+    static constexpr int kKillReward = 50;
+    static constexpr int kHeadshotReward = 25;
+    static constexpr int kCoinReward = 10;
+    static constexpr int kDiamondsPerLevel = 10;
+    eng::Ref<eng::GameObject> Fire1;
+    eng::Ref<eng::GameObject> Fire2;
+    eng::Ref<eng::Text> EnemiesKilledCountText;
+    eng::Ref<eng::Text> EnemiesKilledRewardText;
+    eng::Ref<eng::Text> HeadshotCountText;
+    eng::Ref<eng::Text> HeadshotRewardText;
+    eng::Ref<eng::Text> CoinCountText;
+    eng::Ref<eng::Text> CoinRewardText;
+    eng::Ref<eng::Text> TotalRewardText;
+    eng::Ref<eng::Text> VictoryProgress;
+    eng::Ref<eng::Text> CompleteMissionText;
+    eng::Ref<eng::Text> CompletePanelTotalProgressText;
+    eng::Ref<eng::Text> CompletePanelMissionPercentageText;
+    eng::Ref<eng::Image> CompletePanelTotalProgressBar;
+    eng::Ref<eng::Image> CompletePanelMissionPercentageBar;
+    eng::Ref<eng::Text> PauseMissionText; // the pause panel's copies are optional
+    eng::Ref<eng::Text> PauseTotalProgressText;
+    eng::Ref<eng::Text> PauseMissionPercentageText;
+    eng::Ref<eng::Image> PauseTotalProgressBar;
+    eng::Ref<eng::Image> PauseMissionPercentageBar;
+    eng::Ref<RewardGaugeController> rewardGaugeController; // optional: without it the reward is paid at once
+    int pendingBaseReward = 0;
+    bool rewardGranted = false; // this level's payout has been made
+    bool rewardGaugeActive = false;
+    bool _percentageFlag = false;
 
     // --- properties
     int TotalEnemies() const { return totalEnemies; }
@@ -138,6 +181,8 @@ class GameStat : public eng::Component {
     // --- life cycle
     void awake() override;
     void start() override;
+    void update() override;
+    void onDestroy() override;
 
     // --- game state
     void OnLevelFailed() { State = GameState::Failed; }
@@ -170,6 +215,34 @@ class GameStat : public eng::Component {
     void PlayBtnClickSFX();
     void PlayClickSound(const eng::AudioClip& clip);
 
+    // --- level end (win, reward, progress, leaving the level)
+    void CelebrationFunction();
+    void CelebrationFunction2();
+    void MissionAccomplishedFunction();
+    void MissionAccomplishedFunction2();
+    void CompleteFunction();
+    void SetPercentage();
+    void SetBool() { _percentageFlag = true; }
+    void SetReward();
+    void HandleRewardGaugeResult(int payout, float multiplier);
+    void ApplyFinalReward(int payout);
+    void IncreaseHideAndSeekLevelAccordingToRole();
+    void Next();
+    void Retry();
+    void Restart();
+    void SkipLevel();
+    void ShowHomeLoading();
+    void LoadMenuScene();
+    // Shows a loading screen that leaves the level. The round's time lock and a pause are let go first: the
+    // screens and the menu's delayed load run on game time.
+    void ShowLevelExit(const eng::Ref<eng::GameObject>& screen);
+    // Writes a result's reward lines (count "x 3" and worth "150" of kills, headshots and coins, each label
+    // optional) and returns the total worth.
+    static int writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, int kills, int headshots,
+                                int coins);
+    // Adds to a saved int, stopping at the int's limits rather than wrapping; returns the stored value.
+    static int addToSavedInt(eng::KeyValueStore& store, std::string_view key, int delta);
+
     // Hooks kept for scene wiring and delayed calls; they do nothing.
     void SetSensitiyvity() {}
     void ShowInterMsg() {}
@@ -182,6 +255,7 @@ class GameStat : public eng::Component {
     void ShowRestartLoading() {}
 
     static void bindMethods(eng::MethodTable<GameStat>& t);
+    static void bindLevelEndMethods(eng::MethodTable<GameStat>& t);
 
 private:
     void buildEnvironmentTable();
@@ -193,6 +267,9 @@ private:
     void chooseEnemyPool(PlayerRole role);
     PlayerRole defaultRoleOfLevel() const;
     void setCanvasEnabled(const eng::Ref<eng::GameObject>& obj, bool on);
+    void nextOrMenu();
+    void releaseTime();
+    void easeResultBars();
 
     int totalEnemies = 0;
     int currentEnvironmentIndex = 0;

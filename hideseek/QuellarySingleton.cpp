@@ -4,9 +4,10 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
-#include "platform/core/SceneRefs.h"
+#include "hideseek/NoRepeatPick.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -193,16 +194,8 @@ void QuellarySingleton::PlayCoinPickup() {
 
 // No immediate repeat, within a bounded number of draws.
 int QuellarySingleton::pickCoinClip() {
-    const int count = static_cast<int>(coinPickupClip.size());
-    if (count == 1) {
-        return 0;
-    }
-    eng::Random& random = world().random();
-    int index = random.range(0, count);
-    for (int redraw = 0; redraw < kCoinRedraws && index == _lastCoinIndex; ++redraw) {
-        index = random.range(0, count);
-    }
-    return index;
+    return pickNoRepeat(world().random(), static_cast<int>(coinPickupClip.size()), _lastCoinIndex,
+                        kCoinRedraws);
 }
 
 void QuellarySingleton::PlayDoorOpen() {

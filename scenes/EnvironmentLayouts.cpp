@@ -25,6 +25,7 @@ EnvironmentLayout dockyard() {
             {"Fuse Box", "Fix the fuse box by the quay", {14.f, 2.f}},
         }},
         .music = "Dockyard Harbour Loop",
+        .coins = {{1.f, -16.f}, {-4.f, -12.f}, {-9.f, -8.f}},
     };
 }
 
@@ -47,6 +48,7 @@ EnvironmentLayout amusementPark() {
             {"Prize Stand", "Collect the prize at the stand", {-18.f, -6.f}},
         }},
         .music = "AmusementPark Organ Loop",
+        .coins = {{2.f, -8.f}, {-1.f, -3.f}},
     };
 }
 
@@ -69,6 +71,7 @@ EnvironmentLayout snow() {
             {"Firewood", "Stack the firewood", {12.f, -6.f}},
         }},
         .music = "Snow Wind Loop",
+        .coins = {{-2.f, -10.f}, {1.f, -3.f}},
     };
 }
 

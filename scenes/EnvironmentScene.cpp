@@ -5,6 +5,7 @@
 #include "flow/LevelSceneContext.h"
 #include "flow/TaskScript.h"
 #include "hideseek/SeekerSpawnManager.h"
+#include "hideseek/Teleporter.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/EnvironmentParts.h"
 #include "scenes/SceneKit.h"
 
 #include <memory>
@@ -167,8 +169,10 @@ void buildPortals(eng::World& w, eng::GameObject& parent, const EnvironmentLayou
     const glm::vec3 up{0.f, kPortalSize.y * 0.5f, 0.f};
     ctx.Portal_1 =
         &triggerBox(w, parent, "Portal 1", onFloor(l.portal1) + up, kPortalSize, "Untagged").gameObject();
+    ctx.Portal_1->addComponent<Teleporter>().Portal1 = true;
     ctx.Portal_2 =
         &triggerBox(w, parent, "Portal 2", onFloor(l.portal2) + up, kPortalSize, "Untagged").gameObject();
+    ctx.Portal_2->addComponent<Teleporter>().Portal2 = true;
 }
 
 eng::AnimatorControllerPtr taskPropController() {
@@ -290,6 +294,8 @@ void buildEnvironmentScene(eng::World& w, const EnvironmentLayout& l) {
     buildWinDoor(w, root, plan, ctx);
     buildPortals(w, root, l, ctx);
     buildTasks(w, root, l, ctx);
+    buildCoins(w, root, l);
+    buildWinCutscene(w, ctx);
     buildAudio(w, root, l, ctx);
     buildTaskCanvas(w, ctx);
 

@@ -36,7 +36,8 @@ struct EnvironmentLayout {
     glm::vec2 portal1; // in the yard
     glm::vec2 portal2; // in the room
     std::array<TaskSpot, 3> tasks;
-    std::string music; // the environment's music clip
+    std::string music;            // the environment's music clip
+    std::vector<glm::vec2> coins; // on the hider's way to its first task
 };
 
 // Plan measures every environment shares.

@@ -1,5 +1,6 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
-// canvas (intro, role choice, pause settings, the level-end panels), the blood effect and the click sound.
+// canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
+// blood effect and the click sound.
 #include "combat/CameraControl.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -110,7 +111,6 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.FakeLoadingGame = hiddenPanel(w, ui, "Fake Loading Game");
     gs.FakeLoadingHome = hiddenPanel(w, ui, "Fake Loading Home");
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
-    gs.CelebrationPrefab = hiddenPanel(w, ui, "Celebration");
 }
 
 void buildEffects(eng::World& w, GameStat& gs) {

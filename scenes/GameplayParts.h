@@ -12,7 +12,9 @@ class World;
 
 class CameraControl;
 class FPSPlayer;
+class FillImageManager;
 class GameStat;
+class GameplayTimerController;
 class MonsterTransformManager;
 
 namespace scenes {
@@ -33,12 +35,21 @@ eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig);
 // A sound source on its own child of `parent` that stays quiet until something plays it.
 eng::AudioSource& quietSource(eng::World& w, eng::GameObject& parent, const std::string& name);
 // The hide-mode round: the timer with its clock, the round control with its panels, patrol points and cues.
-void buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+GameplayTimerController& buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // What the player's body reads: its sound sources, the death view, the health HUD, the pain flash, the block
 // sparks and the lean collider.
 void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
 // the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// The intro shot of each environment and the player's virtual camera, handed to the level flow manager.
+void buildIntroCamera(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// The seeker's warning and the task zone's fill meter on the player canvas; returns the meter.
+FillImageManager& buildLevelHud(eng::World& w, GameplayTimerController& timer, eng::GameObject& hud);
+// The player's trigger reactions: coins, doors, the task zone (on `meter`) and the winning door.
+void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& meter);
+// The celebration with its win UI and reward gauge, and the result, fail and pause panels' figures and
+// buttons.
+void buildLevelEnd(eng::World& w, GameStat& gs, const PlayerRig& rig);
 
 } // namespace scenes

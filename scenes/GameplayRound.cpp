@@ -64,7 +64,7 @@ void buildCues(eng::World& w, eng::GameObject& obj, QuellarySingleton& round) {
 
 } // namespace
 
-void buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
+GameplayTimerController& buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     GameplayTimerController& timer = buildTimer(w, rig, hud);
     eng::GameObject& obj = place(w, nullptr, "Quellary Singleton");
     auto& round = obj.addComponent<QuellarySingleton>();
@@ -77,6 +77,7 @@ void buildRound(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     round.killAllMonsterPanel = &placeHidden(w, &hud, "Kill All Monster Panel");
     buildPatrolPoints(w, round);
     buildCues(w, obj, round);
+    return timer;
 }
 
 } // namespace scenes

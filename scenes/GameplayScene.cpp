@@ -1,6 +1,7 @@
 #include "scenes/GameplayScene.h"
 
 #include "combat/AIManager.h"
+#include "combat/EnemyCounter.h"
 #include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
@@ -12,7 +13,6 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
-#include "ui/EnvIntroCameraManager.h"
 
 #include <string>
 
@@ -34,6 +34,7 @@ GameStat& buildScripts(eng::World& w) {
     music.setLoop(true);
     music.setVolume(0.5f);
     scripts.addComponent<AIManager>();
+    scripts.addComponent<EnemyCounter>();
     gs.dummyVal = GameStat::kLevelCount - 1;
     gs.skybox1st = eng::Material::create(environmentLayouts()[0].title + " Skybox", "Skybox/Procedural");
     gs.skybox2nd = eng::Material::create(environmentLayouts()[1].title + " Skybox", "Skybox/Procedural");
@@ -67,8 +68,11 @@ void buildGameplayScene(eng::World& w) {
     eng::GameObject& hud = buildHud(w, gs, rig);
     buildBodyParts(w, rig, hud);
     buildWeaponSet(w, rig, hud);
-    buildRound(w, rig, hud);
-    gs.envIntroCameraManager = &place(w, nullptr, "Intro Camera").addComponent<EnvIntroCameraManager>();
+    GameplayTimerController& timer = buildRound(w, rig, hud);
+    FillImageManager& meter = buildLevelHud(w, timer, hud);
+    buildPlayerTriggers(w, rig, meter);
+    buildIntroCamera(w, gs, rig);
+    buildLevelEnd(w, gs, rig);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     buildLevelRoots(w, gs, rig, spawner);
 }

@@ -48,13 +48,6 @@ fs::path road(const char* name) {
     return e2e::sourceRoot() / "scenes" / "roads" / name;
 }
 
-// A road's lines without its leading comment.
-std::string actionsOf(const fs::path& file) {
-    const std::string text = e2e::readText(file);
-    const std::size_t first = text.find("\nat ");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // Where the state says the player stands at the end.
 glm::vec3 playerPosition(const json& state) {
     const json& p = state["player"]["position"];
@@ -135,9 +128,9 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
     }
 }
 
-// The README's road: scripts/play.sh plays the default road with no --scene, so the build's first scene.
-TEST_F(GameplayRunner, TheDefaultRoadIsTheGameplayRoadInTheFirstScene) {
-    EXPECT_EQ(actionsOf(road("default.txt")), actionsOf(road("gameplay.txt")));
+// The README's road: scripts/play.sh plays the default road (the winning road) with no --scene, so the
+// build's first scene.
+TEST_F(GameplayRunner, TheDefaultRoadStartsTheHiderInTheFirstScene) {
 
     RunResult r = play({"--input", road("default.txt").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -19,6 +19,7 @@
 #include "platform/render/OffscreenMarker.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -104,9 +105,13 @@ protected:
     }
     template <class T> T& comp(std::string_view path) { return *obj(path).getComponent<T>(); }
 
-    // Loads the gameplay scene and runs the first frame: the environment is in at its end.
-    void startLevel() {
-        world.loadSceneNow(kGameplay);
+    // Loads the gameplay scene (under another name when given) and runs the first frame: the environment
+    // is in at its end.
+    void startLevel(const char* sceneName = kGameplay) {
+        if (!world.hasScene(sceneName)) {
+            world.registerScene(sceneName, [this](eng::World& w) { buildGameplay(w); });
+        }
+        world.loadSceneNow(sceneName);
         world.frame();
     }
     eng::GameObject& player() { return *player_; }
@@ -173,7 +178,14 @@ inline void LevelTest::buildGameplay(eng::World& w) {
             {"Table " + std::to_string(i), kEnvScenes[static_cast<std::size_t>(i)], nullptr, nullptr});
     }
     if (setup.introCamera) {
-        gs.envIntroCameraManager = &w.createObject("Intro Camera").addComponent<EnvIntroCameraManager>();
+        eng::GameObject& introObj = w.createObject("Intro Camera");
+        auto& intro = introObj.addComponent<EnvIntroCameraManager>();
+        for (const char* env : kEnvScenes) {
+            intro.environmentIntroCams.emplace_back(
+                &w.createObject(std::string(env) + " Intro", &introObj).addComponent<eng::VirtualCamera>());
+        }
+        intro.playerCam = &w.createObject("Player Camera", &introObj).addComponent<eng::VirtualCamera>();
+        gs.envIntroCameraManager = &intro;
     }
     buildPlayer(w, gs);
     buildHud(w, gs);

@@ -1,0 +1,291 @@
+// The end of a won level: the win entry, the result panel, the once-per-level payout, the role's progress
+// and the ways out of the level.
+#include "flow/GameStat.h"
+
+#include "combat/EnemyCounter.h"
+#include "flow/PrefKeys.h"
+#include "hideseek/MonsterTransformManager.h"
+#include "hideseek/QuellarySingleton.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/RewardGaugeController.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+// The result panel's fixed progress: this game keeps no map progress, so it always reads one level done.
+constexpr int kMapLevels = 20;
+constexpr int kTotalLevels = 35;
+constexpr const char* kMissionName = "WAREHOUSE";
+constexpr float kTotalProgress = 1.f / static_cast<float>(kTotalLevels);
+constexpr float kMissionProgress = 1.f / static_cast<float>(kMapLevels);
+constexpr float kBarEaseRate = 2.f; // share of the gap closed per second
+
+constexpr const char* kSniperScene = "Sniper";
+constexpr const char* kCoverFireScene = "CoverFire";
+constexpr const char* kMenuScene = "MainMenu";
+
+void setText(const eng::Ref<eng::Text>& label, const std::string& text) {
+    if (label) {
+        label->text = text;
+    }
+}
+
+void setFill(const eng::Ref<eng::Image>& bar, float amount) {
+    if (bar) {
+        bar->setFillAmount(amount);
+    }
+}
+
+void easeTowards(const eng::Ref<eng::Image>& bar, float target, float t) {
+    if (bar) {
+        bar->setFillAmount(bar->fillAmount() + (target - bar->fillAmount()) * t);
+    }
+}
+
+} // namespace
+
+void GameStat::bindLevelEndMethods(eng::MethodTable<GameStat>& t) {
+    t.bind("CelebrationFunction", &GameStat::CelebrationFunction);
+    t.bind("CelebrationFunction2", &GameStat::CelebrationFunction2);
+    t.bind("MissionAccomplishedFunction", &GameStat::MissionAccomplishedFunction);
+    t.bind("MissionAccomplishedFunction2", &GameStat::MissionAccomplishedFunction2);
+    t.bind("CompleteFunction", &GameStat::CompleteFunction);
+    t.bind("SetPercentage", &GameStat::SetPercentage);
+    t.bind("SetBool", &GameStat::SetBool);
+    t.bind("SetReward", &GameStat::SetReward);
+    t.bind("ApplyFinalReward", &GameStat::ApplyFinalReward);
+    t.bind("IncreaseHideAndSeekLevelAccordingToRole", &GameStat::IncreaseHideAndSeekLevelAccordingToRole);
+    t.bind("Next", &GameStat::Next);
+    t.bind("Retry", &GameStat::Retry);
+    t.bind("Restart", &GameStat::Restart);
+    t.bind("SkipLevel", &GameStat::SkipLevel);
+    t.bind("ShowHomeLoading", &GameStat::ShowHomeLoading);
+    t.bind("LoadMenuScene", &GameStat::LoadMenuScene);
+}
+
+int GameStat::writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, int kills, int headshots,
+                               int coins) {
+    const int counts[] = {kills, headshots, coins};
+    const int worth[] = {kKillReward, kHeadshotReward, kCoinReward};
+    int total = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        setText(lines[2 * i], "x " + std::to_string(counts[i]));
+        setText(lines[2 * i + 1], std::to_string(counts[i] * worth[i]));
+        total += counts[i] * worth[i];
+    }
+    return total;
+}
+
+int GameStat::addToSavedInt(eng::KeyValueStore& store, std::string_view key, int delta) {
+    const long long sum = static_cast<long long>(store.getInt(key, 0)) + delta;
+    const int value = static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    store.setInt(key, value);
+    return value;
+}
+
+// ---------------------------------------------------------------- win entry and result panel
+
+void GameStat::CelebrationFunction() {
+    const std::string& scene = world().activeSceneName();
+    if (scene == kCoverFireScene) {
+        invoke(&GameStat::MissionAccomplishedFunction, kCoverFireResultDelay);
+    } else if (scene == kSniperScene) {
+        invoke(&GameStat::MissionAccomplishedFunction, kSniperResultDelay);
+    } else {
+        invoke(&GameStat::CelebrationFunction2, kCelebrationDelay);
+        setCanvasEnabled(PlayerCanvas, false);
+    }
+}
+
+void GameStat::CelebrationFunction2() {
+    if (auto* music = getComponent<eng::AudioSource>()) {
+        music->setVolume(0.5f);
+    }
+    setCanvasEnabled(PlayerCanvas, false);
+    setCanvasEnabled(GamePlayCanvas, false);
+}
+
+void GameStat::MissionAccomplishedFunction() {
+    setCanvasEnabled(PlayerCanvas, false);
+    CompleteFunction();
+}
+
+void GameStat::MissionAccomplishedFunction2() {
+    MissionAccomplishedFunction();
+}
+
+void GameStat::CompleteFunction() {
+    SetPercentage();
+    world().system<eng::RenderSettings>().fog = false;
+    invoke(&GameStat::SetBool, kBarsDelay);
+    setActiveIfSet(Fire1, false);
+    setActiveIfSet(Fire2, false);
+    setCanvasEnabled(GamePlayCanvas, true);
+    setActiveIfSet(winPanel, true);
+    if (auto* counter = getComponent<EnemyCounter>()) {
+        counter->setEnabled(false);
+    }
+    invoke(&GameStat::BannerCall, kBannerDelay);
+}
+
+void GameStat::SetPercentage() {
+    const std::string levels = "1/" + std::to_string(kMapLevels);
+    const std::string total = "1/" + std::to_string(kTotalLevels);
+    const std::string percent = std::to_string(100 / kMapLevels) + "%";
+    setText(VictoryProgress, levels);
+    setText(CompleteMissionText, kMissionName);
+    setText(CompletePanelTotalProgressText, total);
+    setText(CompletePanelMissionPercentageText, percent);
+    setText(PauseMissionText, kMissionName);
+    setText(PauseTotalProgressText, total);
+    setText(PauseMissionPercentageText, percent);
+    setFill(PauseTotalProgressBar, kTotalProgress);
+    setFill(PauseMissionPercentageBar, kMissionProgress);
+}
+
+void GameStat::update() {
+    if (_percentageFlag) {
+        easeResultBars();
+    }
+}
+
+void GameStat::easeResultBars() {
+    const float t = eng::math::clamp01(kBarEaseRate * world().time().deltaTime());
+    easeTowards(CompletePanelTotalProgressBar, kTotalProgress, t);
+    easeTowards(CompletePanelMissionPercentageBar, kMissionProgress, t);
+}
+
+// ---------------------------------------------------------------- reward
+
+void GameStat::SetReward() {
+    const EnemyCounter* counter = getComponent<EnemyCounter>();
+    if (!counter) {
+        eng::logWarningF("GameStat on '{}': no EnemyCounter beside it; the reward counts no kills", name());
+    }
+    // The level's enemy total, as the counter holds it, is what a won level pays for.
+    const int kills = counter ? counter->TotalEnemies : 0;
+    const int base = writeRewardLines({EnemiesKilledCountText, EnemiesKilledRewardText, HeadshotCountText,
+                                       HeadshotRewardText, CoinCountText, CoinRewardText},
+                                      kills, TotalNumberOfHeadshots, TotalNumberOfCoinsPickedUp);
+
+    // A payout already made this level stays made: asking again must not open a second one.
+    if (rewardGranted) {
+        eng::logWarningF("GameStat on '{}': the level's reward was already paid; this one pays nothing",
+                         name());
+    }
+    Score = pendingBaseReward = base;
+    setText(TotalRewardText, std::to_string(Score));
+
+    RewardGaugeController* gauge = rewardGaugeController.get();
+    if (!gauge) {
+        ApplyFinalReward(pendingBaseReward);
+        return;
+    }
+    rewardGaugeActive = true;
+    gauge->gameObject().setActive(true);
+    gauge->RewardConfirmed.remove(*this, &GameStat::HandleRewardGaugeResult);
+    gauge->RewardConfirmed.add(*this, &GameStat::HandleRewardGaugeResult);
+    gauge->Begin(pendingBaseReward);
+}
+
+void GameStat::HandleRewardGaugeResult(int payout, float multiplier) {
+    (void)multiplier;
+    ApplyFinalReward(payout);
+}
+
+void GameStat::ApplyFinalReward(int payout) {
+    rewardGaugeActive = false;
+    if (rewardGranted) {
+        return;
+    }
+    rewardGranted = true;
+    const int amount = std::max(payout, 0);
+    setText(TotalRewardText, std::to_string(amount));
+    eng::KeyValueStore& store = world().store();
+    addToSavedInt(store, keys::ScoreCoins, amount);
+    addToSavedInt(store, keys::Diamond, kDiamondsPerLevel);
+    store.save();
+}
+
+void GameStat::onDestroy() {
+    if (RewardGaugeController* gauge = rewardGaugeController.get()) {
+        gauge->RewardConfirmed.remove(*this, &GameStat::HandleRewardGaugeResult);
+    }
+}
+
+void GameStat::IncreaseHideAndSeekLevelAccordingToRole() {
+    ENG_FAIL_IF(!monsterTransformManager,
+                "GameStat: monsterTransformManager is not set; no role's progress is raised");
+    switch (monsterTransformManager->currentRole) {
+    case PlayerRole::Human:
+        addToSavedInt(world().store(), keys::HideLevel, 1);
+        return;
+    case PlayerRole::Monster:
+        addToSavedInt(world().store(), keys::SeekLevel, 1);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- leaving the level
+
+void GameStat::releaseTime() {
+    if (QuellarySingleton* round = QuellarySingleton::instance.get()) {
+        round->ReleaseTimeLock(true);
+    }
+    world().time().setTimeScale(1.f);
+}
+
+void GameStat::ShowLevelExit(const eng::Ref<eng::GameObject>& screen) {
+    releaseTime();
+    if (!screen) {
+        eng::logErrorF("GameStat on '{}': the loading screen to leave the level is not set", name());
+        return;
+    }
+    screen->setActive(true);
+}
+
+void GameStat::nextOrMenu() {
+    if (SelectedLevel >= dummyVal) {
+        Restart();
+        return;
+    }
+    Retry();
+}
+
+void GameStat::Next() {
+    nextOrMenu();
+}
+
+void GameStat::SkipLevel() {
+    nextOrMenu();
+}
+
+void GameStat::Retry() {
+    addToSavedInt(world().store(), keys::Energy, -1);
+    ShowLevelExit(FakeLoadingGame);
+}
+
+void GameStat::Restart() {
+    ShowLevelExit(FakeLoadingHome);
+}
+
+void GameStat::ShowHomeLoading() {
+    releaseTime();
+    invoke(&GameStat::LoadMenuScene, kMenuSceneDelay);
+}
+
+void GameStat::LoadMenuScene() {
+    world().loadScene(kMenuScene);
+}

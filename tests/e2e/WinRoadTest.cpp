@@ -1,0 +1,81 @@
+// The runner plays the hider's winning road: task zone, key, door, winning door, celebration, reward gauge
+// and its no-thanks control; the saved store then holds the level's one payout and the role's progress.
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class WinRoad : public e2e::RunnerScratch {
+protected:
+    void writeHideLevel(int value) {
+        eng::Log::get().setStderr(false);
+        eng::KeyValueStore kv;
+        kv.open(store);
+        kv.setInt("HideLevel", value);
+        ASSERT_TRUE(kv.save());
+    }
+    // Plays the default road in the build's first scene and returns the saved store.
+    json play(int seconds) {
+        const e2e::RunResult r = e2e::runRunner(
+            {"--input", (e2e::sourceRoot() / "scenes" / "roads" / "default.txt").string(), "--seconds",
+             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
+            dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << r.err;
+        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+        return s["store"];
+    }
+    static std::optional<int> value(const json& kv, const char* key) {
+        if (!kv.contains(key)) {
+            return std::nullopt;
+        }
+        return kv[key]["value"].get<int>();
+    }
+};
+
+TEST(WinRoadFile, TheDefaultRoadIsTheWinningRoad) {
+    const auto actions = [](const char* name) {
+        const std::string text = e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name);
+        return text.substr(text.find("\nat "));
+    };
+    EXPECT_EQ(actions("default.txt"), actions("win.txt"));
+}
+
+TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
+    const json kv = play(25);
+    EXPECT_EQ(value(kv, "Score_Coins"), 150) << "three enemies of level 0 at 50, paid once";
+    EXPECT_EQ(value(kv, "Diamond"), 10);
+    EXPECT_EQ(value(kv, "Level"), 1);
+    EXPECT_EQ(value(kv, "HideLevel"), 1);
+    EXPECT_EQ(value(kv, "SeekLevel"), std::nullopt) << "the other role's progress stays";
+    EXPECT_EQ(value(kv, "ModePanel"), 1);
+    EXPECT_EQ(value(kv, "Coins"), 6) << "three coins on the way, two each without the wallet display";
+}
+
+// Before the no-thanks click the level is won but nothing is paid; the menu's -1 of a first run becomes 0.
+TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
+    writeHideLevel(-1);
+    const json before = play(21);
+    EXPECT_EQ(value(before, "Score_Coins"), std::nullopt);
+    EXPECT_EQ(value(before, "Level"), std::nullopt);
+    EXPECT_EQ(value(before, "HideLevel"), -1);
+
+    std::filesystem::remove(store);
+    writeHideLevel(-1);
+    const json after = play(25);
+    EXPECT_EQ(value(after, "HideLevel"), 0);
+    EXPECT_EQ(value(after, "Score_Coins"), 150);
+}
+
+} // namespace

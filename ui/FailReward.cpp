@@ -1,0 +1,27 @@
+#include "ui/FailReward.h"
+
+#include "combat/EnemyCounter.h"
+#include "flow/GameStat.h"
+#include "flow/PrefKeys.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+void FailReward::start() {
+    eng::GameObject* scripts = world().find("Scripts");
+    const EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
+    const GameStat* flow = GameStat::instance.get();
+    const int kills = counter ? counter->KilledEnemies : 0;
+    const int headshots = flow ? flow->TotalNumberOfHeadshots : 0;
+    const int coins = flow ? flow->TotalNumberOfCoinsPickedUp : 0;
+    const int total =
+        GameStat::writeRewardLines({EnemiesKilledCountText, EnemiesKilledRewardText, HeadshotCountText,
+                                    HeadshotRewardText, CoinCountText, CoinRewardText},
+                                   kills, headshots, coins);
+    if (TotalRewardText) {
+        TotalRewardText->text = std::to_string(total);
+    }
+    GameStat::addToSavedInt(world().store(), keys::ScoreCoins, total);
+}
