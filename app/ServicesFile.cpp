@@ -1,5 +1,7 @@
 #include "app/ServicesFile.h"
 
+#include "platform/sdk/ServiceSettings.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -34,7 +36,7 @@ std::string readWholeFile(const fs::path& file, std::string& text) {
 
 // Every way the text can be wrong (syntax, a number out of range, bad UTF-8, another top-level type) ends
 // here as a line, never as an exception out of the runner.
-std::string checkServicesText(std::string_view text, std::string_view source) {
+std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& out) {
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text);
@@ -45,15 +47,26 @@ std::string checkServicesText(std::string_view text, std::string_view source) {
         return fmt::format("services file '{}' must hold one JSON object, not {}", source,
                            settings.type_name());
     }
-    return {};
+    std::string why = eng::sdk::parseServiceSettings(text, out);
+    return why.empty() ? why : fmt::format("services file '{}' {}", source, why);
 }
 
-std::string checkServicesFile(const fs::path& file) {
+std::string checkServicesText(std::string_view text, std::string_view source) {
+    eng::sdk::ServiceSettings settings;
+    return readServicesText(text, source, settings);
+}
+
+std::string readServicesFile(const fs::path& file, eng::sdk::ServiceSettings& out) {
     std::string text;
     if (std::string why = readWholeFile(file, text); !why.empty()) {
         return fmt::format("cannot read services file '{}': {}", file.string(), why);
     }
-    return checkServicesText(text, file.string());
+    return readServicesText(text, file.string(), out);
+}
+
+std::string checkServicesFile(const fs::path& file) {
+    eng::sdk::ServiceSettings settings;
+    return readServicesFile(file, settings);
 }
 
 } // namespace app

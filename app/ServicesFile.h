@@ -4,10 +4,16 @@
 #include <string>
 #include <string_view>
 
+namespace eng::sdk {
+struct ServiceSettings;
+}
+
 namespace app {
 
-// The service stand-ins' settings: for now only checked to be one JSON object. Returns an empty string when
-// the text is usable, else one line saying why (`source` names the file in it).
+// The service stand-ins' settings: one JSON object whose fields the stand-ins know. Returns an empty string
+// when the text is usable (and fills `out`), else one line saying why (`source` names the file in it).
+std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& out);
+std::string readServicesFile(const std::filesystem::path& file, eng::sdk::ServiceSettings& out);
 std::string checkServicesText(std::string_view text, std::string_view source);
 std::string checkServicesFile(const std::filesystem::path& file);
 

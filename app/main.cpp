@@ -5,6 +5,7 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 
@@ -121,6 +122,15 @@ std::optional<long long> secondsToFrames(std::string_view text) {
     }
     const double frames = std::ceil(s / static_cast<double>(kFrameDelta) - 1e-6);
     return std::max(0LL, static_cast<long long>(frames));
+}
+
+// The stand-ins' own defaults, or the checked file's settings.
+void applyServices(eng::World& world, const Options& o) {
+    eng::sdk::ServiceSettings settings;
+    if (!o.services.empty()) {
+        app::readServicesFile(o.services, settings);
+    }
+    eng::sdk::applyServiceSettings(world, settings);
 }
 
 std::string readNumbers(const Options& o, RunPlan& plan) {
@@ -245,6 +255,7 @@ int run(const Options& o) {
     eng::World world;
     world.setFrameDelta(kFrameDelta);
     scenes::registerBuildScenes(world);
+    applyServices(world, o);
     std::string scene;
     fs::path storePath;
     if (std::string why = pickScene(world, o, scene); !why.empty()) {

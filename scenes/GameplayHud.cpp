@@ -2,6 +2,7 @@
 // canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
 // blood effect and the click sound.
 #include "combat/CameraControl.h"
+#include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
@@ -12,7 +13,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/LoadingScreens.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 
 #include <string>
 
@@ -108,8 +111,10 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.winPanel = &win;
     gs.NextButton = &button(w, win, "Next Button").gameObject();
     gs.FailScreen = hiddenPanel(w, ui, "Fail Screen");
-    gs.FakeLoadingGame = hiddenPanel(w, ui, "Fake Loading Game");
-    gs.FakeLoadingHome = hiddenPanel(w, ui, "Fake Loading Home");
+    gs.FakeLoadingGame =
+        &loadingScreen(w, ui, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
+    gs.FakeLoadingHome =
+        &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
 }
 
@@ -124,6 +129,17 @@ void buildEffects(eng::World& w, GameStat& gs) {
     gs.soulSFX = eng::AudioClip("Soul", 1.2f);
 }
 
+// The way back to the menu until the level end wires its own: shows the menu loading screen.
+void buildHomeButton(eng::World& w, GameStat& gs) {
+    eng::GameObject& ui = canvas(w, "Home Canvas", 2).gameObject();
+    eng::Button& home = gameButton(w, ui, "Home Button", gs, "BackString");
+    home.onClick.addListener([screen = gs.FakeLoadingHome] {
+        if (screen) {
+            screen->setActive(true);
+        }
+    });
+}
+
 } // namespace
 
 eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
@@ -131,6 +147,7 @@ eng::GameObject& buildHud(eng::World& w, GameStat& gs, const PlayerRig& rig) {
     eng::GameObject& hud = buildPlayerCanvas(w, gs, rig);
     buildGameplayCanvas(w, gs);
     buildEffects(w, gs);
+    buildHomeButton(w, gs);
     return hud;
 }
 

@@ -9,6 +9,10 @@ namespace scenes {
 // Registers the build's scenes on a world, in build order: the first one is where the game boots.
 void registerBuildScenes(eng::World& world);
 
+// The first scene of the build (the splash loading screen with the ad manager) and the menu it loads.
+inline constexpr const char* kSplashScene = "Splash";
+inline constexpr const char* kMainMenuScene = "MainMenu";
+
 // The level scene; it loads its environment scenes beside it.
 inline constexpr const char* kGameplayScene = "Gameplay";
 

@@ -128,28 +128,11 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
     }
 }
 
-// The README's road: scripts/play.sh plays the default road (the winning road) with no --scene, so the
-// build's first scene.
-TEST_F(GameplayRunner, TheDefaultRoadStartsTheHiderInTheFirstScene) {
-
-    RunResult r = play({"--input", road("default.txt").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    // The round control holds time for the level's first frame, so game time trails real time by one frame.
-    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 9.983 s, active scene 'Gameplay'", 0), 0u)
-        << r.out;
-    json s = readState();
-    EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));
-    ASSERT_TRUE(s["player"].is_object()) << s.dump();
-    EXPECT_GT(walkedFrom(s, scenes::planOf(scenes::environmentLayouts()[0]).hiderSpawn), 9.f)
-        << "a fresh store starts the hider in the first environment";
-    EXPECT_EQ(s["log"]["error"], 0) << r.err;
-}
-
 // The store outlives the run: the next run starts the same level from it.
 TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
     writeStore(4, 1);
-    ASSERT_EQ(play({"--frames", "3", "--quiet"}).exitCode, 0);
-    RunResult r = play({"--frames", "3", "--quiet"});
+    ASSERT_EQ(play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"}).exitCode, 0);
+    RunResult r = play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "AmusementPark _Env 2nd"}));

@@ -200,9 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Each, EnvironmentScene, testing::Values(0, 1, 2));
 
 // ---------------------------------------------------------------- the level scene
 
-TEST_F(BuildScenes, GameplayIsTheFirstSceneAndHoldsTheNamedObjects) {
-    ASSERT_FALSE(world.buildScenes().empty());
-    EXPECT_EQ(world.buildScenes().front(), scenes::kGameplayScene);
+TEST_F(BuildScenes, GameplayHoldsTheNamedObjects) {
+    EXPECT_TRUE(world.hasScene(scenes::kGameplayScene));
     for (const EnvironmentLayout& l : environmentLayouts()) {
         EXPECT_TRUE(world.hasScene(l.sceneName)) << l.sceneName;
     }

@@ -145,7 +145,7 @@ TEST_F(Runner, SceneOptionStartsInTheNamedScene) {
 
 // The rule holds whoever reads the file: every way it can be wrong is one line and exit 2, never an abort.
 TEST_F(Runner, ServicesFileMustBeOneReadableJsonObject) {
-    const fs::path good = write("services.json", "{\"ads\": {\"fill\": true}}");
+    const fs::path good = write("services.json", "{\"ads\": {\"default\": {\"fill\": \"fail\"}}}");
     RunResult r = runWithState({"--services", good.string(), "--frames", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 
@@ -208,7 +208,7 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         {{"--input", dir.string()}, "it is a directory"},
         {{"--services", (dir / "missing.json").string()}, "cannot read services file"},
         {{"--services", (dir / "bad.json").string()}, "is not JSON"},
-        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (the build has: Gameplay, Demo"},
+        {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (the build has: Splash, MainMenu, Gameplay, Demo"},
         {{"--store", (dir / "file" / "sub" / "store.db").string()}, "cannot make the store folder"},
         {{"--store", (dir / "fifo.db").string()}, "is not a regular file"},
         {{"--store", dir.string()}, "is not a regular file"},

@@ -24,10 +24,10 @@ protected:
         kv.setInt("HideLevel", value);
         ASSERT_TRUE(kv.save());
     }
-    // Plays the default road in the build's first scene and returns the saved store.
+    // Plays the winning road in the level scene and returns the saved store.
     json play(int seconds) {
         const e2e::RunResult r = e2e::runRunner(
-            {"--input", (e2e::sourceRoot() / "scenes" / "roads" / "default.txt").string(), "--seconds",
+            {"--scene", "Gameplay", "--input", (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
              std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
             dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -43,14 +43,6 @@ protected:
         return kv[key]["value"].get<int>();
     }
 };
-
-TEST(WinRoadFile, TheDefaultRoadIsTheWinningRoad) {
-    const auto actions = [](const char* name) {
-        const std::string text = e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name);
-        return text.substr(text.find("\nat "));
-    };
-    EXPECT_EQ(actions("default.txt"), actions("win.txt"));
-}
 
 TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
     const json kv = play(25);

@@ -1,0 +1,47 @@
+#include "flow/FakeLoadingScene.h"
+
+#include "ads/Ads_Manager.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+
+void FakeLoadingScene::bindMethods(eng::MethodTable<FakeLoadingScene>& t) {
+    t.bind("TimeScaleOn", &FakeLoadingScene::TimeScaleOn);
+}
+
+void FakeLoadingScene::onEnable() {
+    bar_.reset(filBar, LoadingText);
+    if (sceneName.empty()) {
+        eng::logErrorF("FakeLoadingScene on '{}': sceneName is empty; the bar fills and loads nothing",
+                       name());
+    }
+    if (!isSplash && Ads_Manager::instance) {
+        Ads_Manager::instance->ShowMediumBanner();
+    }
+}
+
+void FakeLoadingScene::update() {
+    const float fill = bar_.advance(world().time().deltaTime() * kFillPerSecond, filBar, LoadingText);
+    // Each step looks at the fill as it is now, so one long frame from below 85 % to full runs both, once.
+    if (fill >= kAdStep && !medium) {
+        if (!isSplash && Ads_Manager::instance) {
+            Ads_Manager& ads = *Ads_Manager::instance;
+            ads.HideMediumBanner();
+            if (isLevel) {
+                ads.EighthMenuAd();
+            } else {
+                ads.ShowGenericInterstitial();
+            }
+        }
+        medium = true;
+    }
+    if (fill >= 1.f && !oneTime) {
+        if (!sceneName.empty()) {
+            world().loadScene(sceneName);
+        }
+        oneTime = true;
+    }
+}
+
+void FakeLoadingScene::TimeScaleOn() {
+    world().time().setTimeScale(1.f);
+}
