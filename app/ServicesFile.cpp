@@ -40,6 +40,8 @@ std::string readServicesText(std::string_view text, std::string_view source, eng
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::out_of_range& e) {
+        return fmt::format("services file '{}' is not JSON: it holds a number out of range: {}", source, e.what());
     } catch (const nlohmann::json::exception& e) {
         return fmt::format("services file '{}' is not JSON: {}", source, e.what());
     }

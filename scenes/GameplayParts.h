@@ -51,5 +51,8 @@ void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& 
 // The celebration with its win UI and reward gauge, and the result, fail and pause panels' figures and
 // buttons.
 void buildLevelEnd(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// The revive offer the fail screen opens, the HUD's pause, medkit, trial-gun and weapon-shop buttons, the
+// trial-gun offer and the in-level weapon shop (after the level end, whose panel buttons it adds to).
+void buildFailAndOffers(eng::World& w, GameStat& gs, const PlayerRig& rig);
 
 } // namespace scenes

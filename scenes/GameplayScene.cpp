@@ -73,6 +73,7 @@ void buildGameplayScene(eng::World& w) {
     buildPlayerTriggers(w, rig, meter);
     buildIntroCamera(w, gs, rig);
     buildLevelEnd(w, gs, rig);
+    buildFailAndOffers(w, gs, rig);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     buildLevelRoots(w, gs, rig, spawner);
 }

@@ -356,7 +356,7 @@ TEST_F(Runner, AScriptMayStartWithAByteOrderMarkAndErrorLinesShowRawBytesEscaped
 
 // Many roads write the state file; the objects and what their components report are there for checks.
 TEST_F(Runner, TheStateListsEveryActiveObjectWithWhatItsComponentsReport) {
-    RunResult r = runWithState({"--frames", "30", "--quiet"});
+    RunResult r = runWithState({"--scene", "Gameplay", "--frames", "30", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     ASSERT_TRUE(s["objects"].is_array());
@@ -388,7 +388,7 @@ TEST_F(Runner, TheStateListsEveryActiveObjectWithWhatItsComponentsReport) {
     // The same run writes the same file, byte for byte: tests may compare whole states.
     const std::string first = e2e::readText(state);
     fs::remove(store);
-    ASSERT_EQ(runWithState({"--frames", "30", "--quiet"}).exitCode, 0);
+    ASSERT_EQ(runWithState({"--scene", "Gameplay", "--frames", "30", "--quiet"}).exitCode, 0);
     EXPECT_EQ(e2e::readText(state), first);
 }
 
