@@ -11,7 +11,8 @@ struct Character {
     int price;
 };
 
-inline constexpr std::array<Character, 3> kMonsterCharacters = {{{"Ghoul", 0}, {"Brute", 250}, {"Stalker", 1}}};
+inline constexpr std::array<Character, 3> kMonsterCharacters = {
+    {{"Ghoul", 0}, {"Brute", 250}, {"Stalker", 1}}};
 inline constexpr std::array<Character, 2> kHumanCharacters = {{{"Mia", 0}, {"Leo", 300}}};
 
 } // namespace scenes

@@ -22,8 +22,8 @@ namespace scenes {
 
 namespace {
 
-eng::Button& boundButton(eng::World& w, eng::GameObject& parent, const std::string& name, eng::Component& target,
-                         const std::string& method, eng::Arg arg = {}) {
+eng::Button& boundButton(eng::World& w, eng::GameObject& parent, const std::string& name,
+                         eng::Component& target, const std::string& method, eng::Arg arg = {}) {
     eng::Button& b = button(w, parent, name);
     b.onClick.bind(target, method, std::move(arg));
     return b;
@@ -31,7 +31,8 @@ eng::Button& boundButton(eng::World& w, eng::GameObject& parent, const std::stri
 
 // A revive: the offer closes and restores the player, the body shows its HUD again and puts its death view
 // away (so a later death runs the fail road again), and the weapon in hand comes back.
-void revive(const eng::Ref<ReviveScript>& offer, const eng::Ref<FPSPlayer>& body, const eng::Ref<GameStat>& gs) {
+void revive(const eng::Ref<ReviveScript>& offer, const eng::Ref<FPSPlayer>& body,
+            const eng::Ref<GameStat>& gs) {
     if (offer) {
         offer->ReviveButtonWork();
     }
@@ -54,10 +55,9 @@ void buildReviveOffer(eng::World& w, GameStat& gs, const PlayerRig& rig) {
 
     eng::Button& rewarded = button(w, screen, "Revival Rewarded Button");
     offer.RevivalRewardedButton = &rewarded.gameObject();
-    rewarded.onClick.addListener([&w, o = eng::Ref<ReviveScript>(&offer), b = eng::Ref<FPSPlayer>(rig.body),
-                                  g = eng::Ref<GameStat>(&gs)] {
-        ui::showRewardedVideo(w, [o, b, g] { revive(o, b, g); });
-    });
+    rewarded.onClick.addListener(
+        [&w, o = eng::Ref<ReviveScript>(&offer), b = eng::Ref<FPSPlayer>(rig.body),
+         g = eng::Ref<GameStat>(&gs)] { ui::showRewardedVideo(w, [o, b, g] { revive(o, b, g); }); });
 
     eng::Button& token = boundButton(w, screen, "Revival Count Button", offer, "DecreaseCounter");
     offer.RevivalCountButton = &token.gameObject();

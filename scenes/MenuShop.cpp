@@ -45,7 +45,8 @@ eng::Button& shopButton(eng::World& w, eng::GameObject& parent, const std::strin
 
 // The models, cages and animators of one kind, in the shared order of the role's characters.
 template <class List>
-void buildStage(eng::World& w, eng::GameObject& stage, const List& characters, ShopManager& shop, bool hiders) {
+void buildStage(eng::World& w, eng::GameObject& stage, const List& characters, ShopManager& shop,
+                bool hiders) {
     auto& models = hiders ? shop.hiders : shop.seekers;
     auto& cages = hiders ? shop.hiderCages : shop.seekerCages;
     auto& animators = hiders ? shop.hiderAnimators : shop.seekerAnimators;
@@ -61,8 +62,8 @@ void buildStage(eng::World& w, eng::GameObject& stage, const List& characters, S
     }
 }
 
-ShopManager& buildShop(eng::World& w, eng::GameObject& parent, eng::GameObject& stage, const std::string& name,
-                       ShopManager::CharacterType type) {
+ShopManager& buildShop(eng::World& w, eng::GameObject& parent, eng::GameObject& stage,
+                       const std::string& name, ShopManager::CharacterType type) {
     eng::GameObject& panel = place(w, &parent, name);
     ShopManager& shop = panel.addComponent<ShopManager>();
     shop.currentType = type;
@@ -91,24 +92,26 @@ ShopManager& buildShop(eng::World& w, eng::GameObject& parent, eng::GameObject& 
 void tab(eng::World& w, eng::GameObject& bar, const std::string& name, eng::GameObject& show,
          eng::GameObject& showStage, eng::GameObject& hide, eng::GameObject& hideStage) {
     eng::Button& b = button(w, bar, name);
-    b.onClick.addListener([on = eng::Ref<eng::GameObject>(&show), onStage = eng::Ref<eng::GameObject>(&showStage),
-                           off = eng::Ref<eng::GameObject>(&hide),
-                           offStage = eng::Ref<eng::GameObject>(&hideStage)] {
-        for (const auto& [obj, active] : {std::pair{off, false}, std::pair{offStage, false},
-                                          std::pair{onStage, true}, std::pair{on, true}}) {
-            if (obj) {
-                obj->setActive(active);
+    b.onClick.addListener(
+        [on = eng::Ref<eng::GameObject>(&show), onStage = eng::Ref<eng::GameObject>(&showStage),
+         off = eng::Ref<eng::GameObject>(&hide), offStage = eng::Ref<eng::GameObject>(&hideStage)] {
+            for (const auto& [obj, active] : {std::pair{off, false}, std::pair{offStage, false},
+                                              std::pair{onStage, true}, std::pair{on, true}}) {
+                if (obj) {
+                    obj->setActive(active);
+                }
             }
-        }
-    });
+        });
 }
 
 } // namespace
 
-void buildCharacterShop(eng::World& w, eng::GameObject& panel, eng::GameObject& stage, CoinKeyUIManager& wallet) {
+void buildCharacterShop(eng::World& w, eng::GameObject& panel, eng::GameObject& stage,
+                        CoinKeyUIManager& wallet) {
     eng::GameObject& seekerStage = place(w, &stage, "Seeker Stage");
     eng::GameObject& hiderStage = placeHidden(w, &stage, "Hider Stage");
-    ShopManager& seekers = buildShop(w, panel, seekerStage, "Seeker Shop", ShopManager::CharacterType::Seeker);
+    ShopManager& seekers =
+        buildShop(w, panel, seekerStage, "Seeker Shop", ShopManager::CharacterType::Seeker);
     buildStage(w, seekerStage, kMonsterCharacters, seekers, false);
     ShopManager& hiders = buildShop(w, panel, hiderStage, "Hider Shop", ShopManager::CharacterType::Hider);
     buildStage(w, hiderStage, kHumanCharacters, hiders, true);

@@ -11,6 +11,7 @@ namespace scenes {
 
 // The character shop of the menu: one shop per role on `panel` (the hider's hidden until its tab is
 // chosen), their characters, cages and effects on the 3D stage `stage`, and the wallet's coin labels.
-void buildCharacterShop(eng::World& w, eng::GameObject& panel, eng::GameObject& stage, CoinKeyUIManager& wallet);
+void buildCharacterShop(eng::World& w, eng::GameObject& panel, eng::GameObject& stage,
+                        CoinKeyUIManager& wallet);
 
 } // namespace scenes
