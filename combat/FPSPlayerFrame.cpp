@@ -30,6 +30,16 @@ constexpr float kMultiplayerHealth = 500.f;
 constexpr float kHealth = 100.f;
 constexpr glm::vec4 kGreen{0.f, 1.f, 0.f, 1.f};
 
+// A room NPC's damage receiver on the object under the crosshair.
+bool carriesRoomNpc(const eng::GameObject& obj) {
+    for (const WeaponHitReceiver* r : obj.getComponents<WeaponHitReceiver>()) {
+        if (r->hitKind() == WeaponHitReceiver::Kind::RoomNpc) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void FPSPlayer::update() {
@@ -79,8 +89,12 @@ void FPSPlayer::autoAttack(const MonsterTransformManager& roles) {
         return;
     }
     const eng::GameObject& target = hit.collider->gameObject();
-    // Room NPCs are shot by their damage receiver and shooter enemies by their hit locations and brains;
-    // those come with their own components, and until then a "Flesh" hit is nobody to colour or shoot.
+    WeaponBehavior* weapon = WeaponBehaviorComponent.get();
+    if (weapon && !weapon->isFlamer && !weapon->isGrenade && carriesRoomNpc(target)) {
+        weapon->Fire();
+    }
+    // Shooter enemies are shot by their hit locations and brains; those come with their own components, and
+    // until then a "Flesh" hit is nobody to colour or shoot.
     if (target.compareTag("Flesh")) {
         return;
     }

@@ -1,24 +1,42 @@
 #pragma once
 
 #include "flow/PlayerRole.h"
+#include "hideseek/RoomWorkNPC_AI.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 #include <vector>
 
-// The room NPC spawner. For now it only takes the room data; spawning the crowd comes with the hide-mode
-// work.
+// The room NPC spawner of a level scene: creates the level's room NPCs for the role when the level root
+// asks, hands each its room, work points, player, hunter and HUD slot, counts the living, and in the Monster
+// role calls the win when the last one dies.
 class FleeAISpawner : public eng::Component {
     ENG_CLASS(FleeAISpawner, eng::Component)
 
-    eng::Ref<eng::Collider> roomVolume;
-    std::vector<eng::Ref<eng::GameObject>> workPoints;
-    std::vector<eng::Ref<eng::GameObject>> spawnPoints;
+    std::vector<eng::Template> fleePrefabs; // picked at random per NPC
+    int monsterCount = 5;
+    int humanCount = 4;
+    std::vector<eng::Ref<eng::GameObject>> spawnPoints; // used in turn
+    eng::Ref<eng::Collider> roomVolume;                 // set by the level root; each NPC gets the context's
+    std::vector<eng::Ref<eng::GameObject>> workPoints;  // replaced by the task interaction points
+    std::vector<eng::Ref<eng::GameObject>> _spawned;
+    int _lastPrefabIndex = -1;
+    int _aliveCount = 0;
+    std::vector<NpcIcon> npcIcons; // slot i goes to the i-th NPC created
 
-    void SpawnForRole(PlayerRole role, eng::GameObject* player) {
-        (void)role;
-        (void)player;
-    }
+    void SpawnForRole(PlayerRole role, eng::GameObject* player);
+    void Clear();
+    void writeState(eng::StateWriter& out) const override;
+
+private:
+    void takeTaskInteractionPoints();
+    void spawnOne(int i, eng::GameObject* player, eng::GameObject* hunter);
+    void release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player, eng::GameObject* hunter);
+    eng::GameObject* activeSeeker() const;
+    void HandleFleeDead(RoomWorkNPC_AI* ai);
+    bool savedRoleIsMonster() const;
+    void callWin();
 };

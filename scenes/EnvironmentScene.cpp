@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnvironmentParts.h"
+#include "scenes/HideSeekActors.h"
 #include "scenes/SceneKit.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ constexpr glm::vec3 kTaskZoneSize{2.f, 2.f, 2.f};
 constexpr glm::vec3 kPortalSize{1.5f, 2.f, 1.5f};
 constexpr float kWorkPointInset = 1.5f;    // from the room's walls
 constexpr float kInteractionOffset = 1.5f; // NPCs stand this far in front of a task zone
+constexpr glm::vec2 kSeekerBeside{-2.f, 0.f};
 
 glm::vec3 onFloor(glm::vec2 p, float y = 0.f) {
     return {p.x, y, p.y};
@@ -102,6 +104,8 @@ eng::BoxCollider& buildRoom(eng::World& w, eng::GameObject& env, const Environme
     eng::BoxCollider& volume =
         triggerBox(w, room, "Room Volume", onFloor(l.roomCenter, l.wallHeight * 0.5f), inner, "Untagged");
     volume.gameObject().setLayer(kIgnoreRaycastLayer);
+    // Only its bounds are read: switched off, it costs the physics no trigger pairs with the NPCs inside.
+    volume.setEnabled(false);
     return volume;
 }
 
@@ -249,6 +253,9 @@ void buildSpawns(eng::World& w, eng::GameObject& parent, const EnvironmentPlan& 
     ctx.seekerSpawnPoint = &place(w, &parent, "Seeker Spawn Point", plan.seekerSpawn);
     eng::GameObject& seekers = place(w, &parent, "Seeker Spawn Manager", plan.seekerSpawn);
     ctx.seekSpawnManager = &seekers.addComponent<SeekerSpawnManager>();
+    setUpSeekerSpawnManager(*ctx.seekSpawnManager, ctx.seekerSpawnPoint.get());
+    // The environment's own seeker waits beside the seeker spawn, out of a Monster player's way.
+    placeSeeker(w, onFloor(glm::vec2(plan.seekerSpawn.x, plan.seekerSpawn.z) + kSeekerBeside));
     ctx.fleeSpawnPoints = points(w, parent, "Flee Spawn Point", plan.fleeSpawnPoints);
     ctx.fleeWorkPoints = points(w, parent, "Work Point", plan.workPoints);
 }

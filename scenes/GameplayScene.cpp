@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/HideSeekActors.h"
 #include "scenes/SceneKit.h"
 
 #include <string>
@@ -75,6 +76,9 @@ void buildGameplayScene(eng::World& w) {
     buildLevelEnd(w, gs, rig);
     buildFailAndOffers(w, gs, rig);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
+    setUpFleeSpawner(w, spawner, hud);
+    // The automatic attack looks past the room's bounds volume and the player's own colliders.
+    rig.body->autoShootLayersToShootMask = ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerLayer));
     buildLevelRoots(w, gs, rig, spawner);
 }
 

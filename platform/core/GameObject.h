@@ -1,16 +1,34 @@
 #pragma once
 
+#include "platform/core/ClassInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
 
 class World;
+
+namespace detail {
+// A component as T, or null. Classes with their own ENG_CLASS are told by their class record, a walk of a few
+// pointers; dynamic_cast (a string compare per level across libraries) is left for classes without one.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (requires { typename T::SelfClass; }) {
+        if constexpr (std::is_same_v<typename T::SelfClass, T>) {
+            return c->getClass().isA(T::staticClass()) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+} // namespace detail
 
 // Options of the own-object and hierarchy component look-ups.
 enum class Include { ActiveOnly, Inactive };
@@ -58,7 +76,7 @@ public:
 
     template <class T> T* getComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_) {
+            if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_) {
                 return t;
             }
         }
@@ -67,7 +85,7 @@ public:
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dying_) {
+            if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_) {
                 out.push_back(t);
             }
         }

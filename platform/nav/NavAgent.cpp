@@ -179,6 +179,7 @@ bool NavAgent::plan(NavMesh& mesh, glm::vec3 target) {
 void NavAgent::adoptPath(glm::vec3 target) {
     std::swap(corners_, planned_.corners);
     status_ = planned_.status;
+    atEnd_ = false; // judged again at the next step
     tail_.assign(corners_.size(), 0.f);
     for (std::size_t i = corners_.size(); i-- > 1;) {
         tail_[i - 1] = tail_[i] + glm::distance(corners_[i - 1], corners_[i]);

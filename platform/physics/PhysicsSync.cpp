@@ -153,7 +153,7 @@ void Physics::Impl::applyMoved(bool afterStep) {
             continue;
         }
         for (const auto& comp : obj->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            if (auto* rb = detail::componentAs<Rigidbody>(comp.get())) {
                 BodyEntry* be = bodyOf(*rb);
                 if (be && !be->inWorld && be->rebuild) {
                     anyDirty = true; // a body left out for its place gets another try
@@ -162,7 +162,7 @@ void Physics::Impl::applyMoved(bool afterStep) {
                     const Transform& t = obj->transform();
                     placeBody(*be, t.position(), t.rotation(), true);
                 }
-            } else if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            } else if (auto* c = detail::componentAs<Collider>(comp.get())) {
                 colliderMoved(*c, afterStep);
             }
         }

@@ -78,8 +78,16 @@ PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config) : btColli
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    return impl_.objectsAllowed(static_cast<const btCollisionObject*>(a->m_clientObject),
-                                static_cast<const btCollisionObject*>(b->m_clientObject));
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    // Solid contacts need a dynamic body on one side; without one the pair would only cost narrowphase tests
+    // (kinematic ragdoll parts riding over the floor). Triggers take static and kinematic partners too. A body
+    // that turns dynamic is put back into the world, which pairs it afresh.
+    if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject() && !impl_.isTriggerObject(oa) &&
+        !impl_.isTriggerObject(ob)) {
+        return false;
+    }
+    return impl_.objectsAllowed(oa, ob);
 }
 
 Physics::Impl::Impl(World& w) : world(w) {

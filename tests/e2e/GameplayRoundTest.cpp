@@ -6,6 +6,8 @@
 #include "combat/PlayerWeapons.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/QuellarySingleton.h"
+#include "hideseek/SimpleSeekerAI.h"
+#include "platform/log/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
@@ -97,6 +99,10 @@ TEST_F(GameplayRound, TheLevelStartsTheRoundAndItsPartsWithoutAWarning) {
 // counts two minutes and the lock holds time at 0 once it runs out, also against a component setting 1.
 TEST_F(GameplayRound, AsHumanTheCountdownReleasesTheSeekerAndTheExpiredRoundLocksTime) {
     startLevel(0);
+    // The seeker catches a player who stands still; the taser's freeze holds it so the round runs out.
+    SimpleSeekerAI* seeker = world.findObjectOfType<SimpleSeekerAI>();
+    ASSERT_NE(seeker, nullptr);
+    seeker->SetFrozenState(true);
     EXPECT_EQ(clock(), "00:03");
     EXPECT_TRUE(controlsShown());
     EXPECT_FALSE(round->GameplayStartSeeker);
@@ -140,12 +146,19 @@ TEST_F(GameplayRound, AsMonsterNoSeekerIsReleasedAndTheControlsWaitForTheCountdo
 }
 
 // The runner plays the gameplay road past the round's end: the state shows time held at 0 and the game
-// clock stopped at the countdown plus the round.
+// clock stopped at the countdown plus the round. In the Monster role, where no seeker ends the round early.
 TEST(GameplayRoundRunner, TheGameplayRoadRunsOutTheRoundAndEndsWithTimeLocked) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("quellary-round-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    {
+        eng::Log::get().setStderr(false);
+        eng::KeyValueStore kv;
+        kv.open(dir / "store.db");
+        kv.setInt("PREF_ROLE", 1);
+        ASSERT_TRUE(kv.save());
+    }
     const fs::path state = dir / "state.json";
     const e2e::RunResult r =
         e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",

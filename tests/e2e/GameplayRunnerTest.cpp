@@ -128,6 +128,21 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
     }
 }
 
+// The seeker road keeps the player at the spawn, where the seeker comes (tests/e2e/GameplayNpcRunnerTest.cpp).
+TEST_F(GameplayRunner, TheSeekerRoadPlaysInTheLevelScene) {
+    RunResult r = play({"--scene", scenes::kGameplayScene, "--input", road("seeker.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The round control holds time for the level's first frame, so game time trails real time by one frame.
+    EXPECT_EQ(r.out.rfind("quellary: 600 frames, game time 9.983 s, active scene 'Gameplay'", 0), 0u)
+        << r.out;
+    json s = readState();
+    EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "Dockyard (Only Env 1s)"}));
+    ASSERT_TRUE(s["player"].is_object()) << s.dump();
+    EXPECT_LT(walkedFrom(s, scenes::planOf(scenes::environmentLayouts()[0]).hiderSpawn), 0.5f)
+        << "a fresh store starts the hider in the first environment, where the road keeps it";
+    EXPECT_EQ(s["log"]["error"], 0) << r.err;
+}
+
 // The store outlives the run: the next run starts the same level from it.
 TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
     writeStore(4, 1);

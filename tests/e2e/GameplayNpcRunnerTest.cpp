@@ -1,0 +1,101 @@
+// The hide-mode actors through the runner: a Human who does nothing is caught by the seeker before the
+// round runs out, and a Monster's level lists its room NPCs in the state file.
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class GameplayNpcRunner : public e2e::RunnerScratch {
+protected:
+    void writeStore(int level, int role) {
+        eng::Log::get().setStderr(false);
+        eng::KeyValueStore kv;
+        kv.open(store);
+        kv.setInt("Level", level);
+        kv.setInt("PREF_ROLE", role);
+        ASSERT_TRUE(kv.save());
+    }
+    json play(double seconds, const std::string& road = {}) {
+        std::vector<std::string> args = {
+            "--scene", scenes::kGameplayScene, "--seconds",   std::to_string(seconds),
+            "--store", store.string(),         "--state-out", state.string()};
+        if (!road.empty()) {
+            args.insert(args.end(), {"--input", (e2e::sourceRoot() / "scenes" / "roads" / road).string()});
+        }
+        const e2e::RunResult r = e2e::runRunner(args, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return json::parse(e2e::readText(state));
+    }
+    // The objects whose components include `cls`, with that component's state.
+    static std::vector<json> withComponent(const json& s, const std::string& cls) {
+        std::vector<json> out;
+        for (const json& o : s["objects"]) {
+            if (o["components"].contains(cls)) {
+                out.push_back(o);
+            }
+        }
+        return out;
+    }
+    // Whether the player's body is dead in the state file.
+    static bool playerDead(const json& s) {
+        const std::vector<json> bodies = withComponent(s, "FPSPlayer");
+        return bodies.size() == 1 && bodies[0]["components"]["FPSPlayer"]["dead"] == true;
+    }
+    // The levels of the three environments in turn, each run up to the end of the round's last second; how
+    // many of them end with the player dead.
+    int deathsOverTheEnvironments(const std::string& road) {
+        int deaths = 0;
+        for (int level = 0; level < 3; ++level) {
+            std::filesystem::remove(store);
+            writeStore(level, 0);
+            const json s = play(122.0, road);
+            EXPECT_EQ(s["log"]["error"], 0) << "level " << level;
+            EXPECT_EQ(withComponent(s, "RoomWorkNPC_AI").size(), 4u) << "level " << level;
+            deaths += playerDead(s) ? 1 : 0;
+        }
+        return deaths;
+    }
+};
+
+// No input: the seeker finds the player standing at the hider's spawn and strikes before the round (123 s
+// with its countdown) runs out, in one environment at least.
+TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
+    EXPECT_GE(deathsOverTheEnvironments(""), 1);
+}
+
+// The seeker road looks around and swings the knife at the spawn, then stays: the seeker strikes there too.
+TEST_F(GameplayNpcRunner, TheSeekerRoadEndsWithTheSeekersStrike) {
+    EXPECT_GE(deathsOverTheEnvironments("seeker.txt"), 1);
+}
+
+TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
+    writeStore(0, 1);
+    const json s = play(5.0);
+    const std::vector<json> npcs = withComponent(s, "RoomWorkNPC_AI");
+    ASSERT_EQ(npcs.size(), 5u);
+    for (const json& npc : npcs) {
+        EXPECT_EQ(npc["layer"], 13);
+        EXPECT_EQ(npc["components"]["RoomWorkNPC_AI"]["isDead"], false);
+        EXPECT_EQ(npc["components"]["RoomFleeDamageReceiver"]["health"], 50.0);
+        EXPECT_NE(npc["components"]["RoomWorkNPC_AI"]["hunter"], "");
+    }
+    const std::vector<json> spawner = withComponent(s, "FleeAISpawner");
+    ASSERT_EQ(spawner.size(), 1u);
+    EXPECT_EQ(spawner[0]["components"]["FleeAISpawner"]["aliveCount"], 5);
+    const std::vector<json> seekers = withComponent(s, "SimpleSeekerAI");
+    ASSERT_EQ(seekers.size(), 1u);
+    EXPECT_EQ(seekers[0]["components"]["SimpleSeekerAI"]["holdsStill"], true);
+    EXPECT_EQ(s["log"]["warning"], 0);
+}
+
+} // namespace
