@@ -198,6 +198,7 @@ class GameStat : public eng::Component {
     void start() override;
     void update() override;
     void onDestroy() override;
+    void writeState(eng::StateWriter& out) const override; // in GameStatFail.cpp
 
     // --- game state
     void OnLevelFailed() { State = GameState::Failed; }

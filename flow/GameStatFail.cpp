@@ -7,6 +7,7 @@
 #include "flow/LevelSceneContext.h"
 #include "flow/PrefKeys.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/StateWriter.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -22,6 +23,20 @@ namespace {
 
 constexpr std::string_view kWeaponCamera = "Weapon Camera";
 constexpr std::string_view kWeaponRoot = "FPS Weapons";
+
+const char* stateName(GameStat::GameState state) {
+    switch (state) {
+    case GameStat::GameState::Playing:
+        return "Playing";
+    case GameStat::GameState::Paused:
+        return "Paused";
+    case GameStat::GameState::LevelCompleted:
+        return "LevelCompleted";
+    case GameStat::GameState::Failed:
+        return "Failed";
+    }
+    return "Unknown";
+}
 
 } // namespace
 
@@ -46,6 +61,10 @@ void GameStat::bindFailMethods(eng::MethodTable<GameStat>& t) {
     t.bind("GiveWeapon", &GameStat::GiveWeapon);
     t.bind("OpenInGameShop", &GameStat::OpenInGameShop);
     t.bind("CloseInGameShop", &GameStat::CloseInGameShop);
+}
+
+void GameStat::writeState(eng::StateWriter& out) const {
+    out.write("State", stateName(State));
 }
 
 // ---------------------------------------------------------------- helpers
