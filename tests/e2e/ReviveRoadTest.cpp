@@ -29,8 +29,8 @@ protected:
     json play(double seconds) {
         const e2e::RunResult r = e2e::runRunner(
             {"--scene", scenes::kGameplayScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "revive.txt").string(), "--seconds", std::to_string(seconds),
-             "--store", store.string(), "--state-out", state.string()},
+             (e2e::sourceRoot() / "scenes" / "roads" / "revive.txt").string(), "--seconds",
+             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
             dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         const json s = json::parse(e2e::readText(state));
