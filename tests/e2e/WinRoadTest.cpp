@@ -1,7 +1,9 @@
-// The runner plays the hider's winning road: task zone, key, door, winning door, celebration, reward gauge
-// and its no-thanks control; the saved store then holds the level's one payout and the role's progress.
+// The runner plays the hider's winning road (also the default road) in the level scene: task zone, key, door,
+// winning door, celebration, reward gauge and its no-thanks control; the saved store then holds the level's
+// one payout and the role's progress.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ protected:
     // Plays the winning road in the level scene and returns the saved store.
     json play(int seconds) {
         const e2e::RunResult r = e2e::runRunner(
-            {"--scene", "Gameplay", "--input", (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
+            {"--scene", scenes::kGameplayScene, "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
              std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
             dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -43,6 +46,14 @@ protected:
         return kv[key]["value"].get<int>();
     }
 };
+
+TEST(WinRoadFile, TheDefaultRoadIsTheWinningRoad) {
+    const auto actions = [](const char* name) {
+        const std::string text = e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name);
+        return text.substr(text.find("\nat "));
+    };
+    EXPECT_EQ(actions("default.txt"), actions("win.txt"));
+}
 
 TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
     const json kv = play(25);
