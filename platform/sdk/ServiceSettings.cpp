@@ -25,8 +25,14 @@ struct Bad {
     std::string line;
 };
 
+// A list or an object is named by its type, a long text cut short: the line stays one short line.
 [[noreturn]] void bad(const std::string& path, const std::string& what, const json& got) {
-    throw Bad{fmt::format("{} must be {}, got {}", path, what, got.dump())};
+    constexpr std::size_t kShown = 60;
+    std::string shown = got.is_structured() ? std::string(got.type_name()) : got.dump();
+    if (shown.size() > kShown) {
+        shown = shown.substr(0, kShown) + "...";
+    }
+    throw Bad{fmt::format("{} must be {}, got {}", path, what, shown)};
 }
 
 std::string join(const std::string& path, const std::string& key) {

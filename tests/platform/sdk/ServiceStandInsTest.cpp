@@ -171,7 +171,11 @@ TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
         {"{\"remoteConfig\": {\"values\": {\"k\": 1e12}}}",
          "remoteConfig.values.k must be a number from -1e9 to 1e9"},
         {"{\"cloud\": {\"fails\": \"yes\"}}", "cloud.fails must be true or false"},
+        {"{\"ads\": [[[[[[[[[[]]]]]]]]]]}", "ads must be an object, got array"},
     };
+    const std::string longText = "{\"cloud\": {\"delay\": \"" + std::string(5000, 'x') + "\"}}";
+    ServiceSettings longOne;
+    EXPECT_LT(parseServiceSettings(longText, longOne).size(), 200u) << "a long value is cut short";
     for (const BadFile& c : cases) {
         ServiceSettings s;
         const std::string why = parseServiceSettings(c.text, s);
