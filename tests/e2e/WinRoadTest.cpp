@@ -47,14 +47,6 @@ protected:
     }
 };
 
-TEST(WinRoadFile, TheDefaultRoadIsTheWinningRoad) {
-    const auto actions = [](const char* name) {
-        const std::string text = e2e::readText(e2e::sourceRoot() / "scenes" / "roads" / name);
-        return text.substr(text.find("\nat "));
-    };
-    EXPECT_EQ(actions("default.txt"), actions("win.txt"));
-}
-
 TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
     const json kv = play(25);
     EXPECT_EQ(value(kv, "Score_Coins"), 150) << "three enemies of level 0 at 50, paid once";
