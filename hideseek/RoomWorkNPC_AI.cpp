@@ -241,24 +241,10 @@ void RoomWorkNPC_AI::SetState(AIState newState, eng::GameObject* threat) {
 void RoomWorkNPC_AI::enterState(AIState newState, eng::GameObject* threat) {
     switch (newState) {
     case AIState::GoWorkPoint:
-        if (agent) {
-            agent->speed = moveSpeed;
-        }
-        play(moveAnim());
-        goToNextWorkPoint();
-        if (state == AIState::GoWorkPoint) {
-            startMoveLoop();
-        }
+        walkTo(AIState::GoWorkPoint, &RoomWorkNPC_AI::goToNextWorkPoint);
         break;
     case AIState::GoRandomPoint:
-        if (agent) {
-            agent->speed = moveSpeed;
-        }
-        play(moveAnim());
-        goToRandomPoint();
-        if (state == AIState::GoRandomPoint) {
-            startMoveLoop();
-        }
+        walkTo(AIState::GoRandomPoint, &RoomWorkNPC_AI::goToRandomPoint);
         break;
     case AIState::Idle:
         if (agent) {
@@ -285,6 +271,18 @@ void RoomWorkNPC_AI::enterState(AIState newState, eng::GameObject* threat) {
         FleeFrom(threat);
         break;
     }
+    }
+}
+
+// Choosing the point may switch the state again (no point: wander, or stand); the loop is for the walk only.
+void RoomWorkNPC_AI::walkTo(AIState walking, void (RoomWorkNPC_AI::*choosePoint)()) {
+    if (agent) {
+        agent->speed = moveSpeed;
+    }
+    play(moveAnim());
+    (this->*choosePoint)();
+    if (state == walking) {
+        startMoveLoop();
     }
 }
 

@@ -141,6 +141,7 @@ private:
     void runStateRules();
     void beginWork();
     void beginPause();
+    void walkTo(AIState walking, void (RoomWorkNPC_AI::*choosePoint)());
     void goToNextWorkPoint();
     void goToRandomPoint();
     bool gateClosed() const;
