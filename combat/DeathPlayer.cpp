@@ -59,6 +59,5 @@ void DeathPlayer::runFailRoad() {
     if (!level || level->State != GameStat::GameState::Failed) {
         return;
     }
-    // The level flow has no forced loss yet (fail screen, then the body's Die again, which the body runs
-    // only once per death); until it has, the fail road ends here.
+    level->ForceLose();
 }

@@ -370,8 +370,9 @@ void FPSPlayer::DieAfterDelay() {
 }
 
 void FPSPlayer::PlayerDelayDeath() {
-    // The level flow has no forced loss yet (fail screen, then this body's Die); until it has, a delayed
-    // death wired in the scene does nothing.
+    if (GameStat* level = GameStat::instance.get()) {
+        level->ForceLose();
+    }
 }
 
 void FPSPlayer::OnRevive() {

@@ -45,6 +45,7 @@ void GameStat::bindMethods(eng::MethodTable<GameStat>& t) {
     t.bind("ShowNextLoading", &GameStat::ShowNextLoading);
     t.bind("ShowRestartLoading", &GameStat::ShowRestartLoading);
     bindLevelEndMethods(t);
+    bindFailMethods(t);
 }
 
 // ---------------------------------------------------------------- properties and game state

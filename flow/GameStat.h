@@ -29,6 +29,7 @@ class RewardGaugeController;
 class FPSPlayer;
 class LevelManager;
 class MonsterTransformManager;
+class PlayerWeapons;
 
 // The level flow manager of a gameplay scene (on "Scripts"): picks the level root from the saved level, loads
 // the level's environment scene beside it, applies the role chosen in the menu and the saved in-level
@@ -129,6 +130,20 @@ class GameStat : public eng::Component {
     eng::Ref<eng::GameObject> FakeLoadingHome;
     eng::Ref<eng::GameObject> RewardedVideoGunPanel;
 
+    // --- fail, revive, medkit, trial gun and the in-level shop
+    static constexpr float kFailScreenDelay = 0.015f;
+    static constexpr float kTimeToOneDelay = 0.015f;
+    static constexpr float kHealthParticleTime = 4.f;
+    static constexpr float kGiveWeaponDelay = 2.f;
+    static constexpr float kFlamerRetryTimeDelay = 2.f; // real time
+    static constexpr float kRestoredHealth = 100.f;
+    static constexpr std::array<int, 3> kTrialGuns = {2, 3, 4}; // weapon numbers by GunNumber
+    eng::Ref<eng::GameObject> HealthParticle;
+    eng::Ref<eng::Button> HealthButton;
+    std::vector<eng::Ref<eng::GameObject>> GunImages; // one picture per trial gun
+    int GunNumber = 0;
+    eng::Ref<eng::GameObject> InAppPanel;
+
     // --- level end: the result panel, the reward and the gauge
     static constexpr float kCelebrationDelay = 4.f; // other scenes: both canvases go this long after the win
     static constexpr float kCoverFireResultDelay = 0.1f;
@@ -183,6 +198,7 @@ class GameStat : public eng::Component {
     void start() override;
     void update() override;
     void onDestroy() override;
+    void writeState(eng::StateWriter& out) const override; // in GameStatFail.cpp
 
     // --- game state
     void OnLevelFailed() { State = GameState::Failed; }
@@ -205,6 +221,28 @@ class GameStat : public eng::Component {
     void PrepareRoleSelection();
     void OnlyMeleePlayerWeapon();
     void GiveWeaponOnTryWeapon();
+
+    // --- fail, revive and pause (GameStatFail.cpp)
+    void ForceLose();
+    void FailFunction();
+    void FailFunction2();
+    void GiveHealthOnRewardedVideo(float val);
+    void HealthParticleOn();
+    void HealthParticleOff();
+    void SetTimeToOne();
+    void GiveHealth();
+    void EquipWeaponAfterRevive();
+    void RevivalWeapon();
+    void Pause();
+    void Resume();
+    void RestartRepeatAd();
+    void RetryWithFlameThrower();
+    void RetryOnTryWeapon();
+    void OpenRewardedGunPanel();
+    void OnTryItNow();
+    void GiveWeapon();
+    void OpenInGameShop();
+    void CloseInGameShop();
 
     // --- settings switches
     void SetAutoShoot(bool status);
@@ -256,6 +294,7 @@ class GameStat : public eng::Component {
 
     static void bindMethods(eng::MethodTable<GameStat>& t);
     static void bindLevelEndMethods(eng::MethodTable<GameStat>& t);
+    static void bindFailMethods(eng::MethodTable<GameStat>& t);
 
 private:
     void buildEnvironmentTable();
@@ -270,6 +309,9 @@ private:
     void nextOrMenu();
     void releaseTime();
     void easeResultBars();
+    void setWeaponCamera(bool on);
+    void hideTaskCanvas();
+    PlayerWeapons* weaponRoot() const;
 
     int totalEnemies = 0;
     int currentEnvironmentIndex = 0;

@@ -57,5 +57,8 @@ void buildPlayerTriggers(eng::World& w, const PlayerRig& rig, FillImageManager& 
 void buildLevelEnd(eng::World& w, GameStat& gs, const PlayerRig& rig);
 // The HUD's top bar, whose buttons all lead to the menu, and the timed interstitial requests.
 void buildTopBar(eng::World& w, GameStat& gs, eng::GameObject& hud);
+// The revive offer the fail screen opens, the HUD's pause, medkit, trial-gun and weapon-shop buttons, the
+// trial-gun offer and the in-level weapon shop (after the level end, whose panel buttons it adds to).
+void buildFailAndOffers(eng::World& w, GameStat& gs, const PlayerRig& rig);
 
 } // namespace scenes

@@ -22,6 +22,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "scenes/Characters.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayScene.h"
@@ -38,9 +39,6 @@ constexpr float kCapsuleRadius = 0.4f;
 constexpr float kCapsuleHeight = 2.f;
 constexpr float kViewCameraHeight = 18.f;
 
-// Bodies in the shop's order of each role.
-constexpr std::array<const char*, 3> kMonsters = {"Ghoul", "Brute", "Stalker"};
-constexpr std::array<const char*, 2> kHumans = {"Mia", "Leo"};
 
 // The animator every role body carries: the role manager drives "IsMoving" and "IsIdle" every frame and
 // fires "Attack"; the attack plays on the "Attack hand" layer, which an animation event can switch off.
@@ -85,7 +83,7 @@ void buildBodies(eng::World& w, eng::GameObject& player, MonsterTransformManager
     eng::GameObject& cutscenes = place(w, nullptr, "Cutscene Bodies", {0.f, 0.f, 3.f});
     eng::GameObject& monsters = place(w, &player, "Monster Bodies");
     roles.monsterParent = &monsters;
-    for (const char* name : kMonsters) {
+    for (const auto& [name, price] : kMonsterCharacters) {
         MonsterData m;
         m.monsterName = name;
         m.monsterModel = &bodyModel(w, monsters, name);
@@ -94,7 +92,7 @@ void buildBodies(eng::World& w, eng::GameObject& player, MonsterTransformManager
         roles.monsterList.push_back(m);
     }
     eng::GameObject& humans = place(w, &player, "Human Bodies");
-    for (const char* name : kHumans) {
+    for (const auto& [name, price] : kHumanCharacters) {
         HumanData h;
         h.humanName = name;
         eng::GameObject& model = bodyModel(w, humans, name);

@@ -82,6 +82,7 @@ void buildGameplayScene(eng::World& w) {
     buildPlayerTriggers(w, rig, meter);
     buildIntroCamera(w, gs, rig);
     buildLevelEnd(w, gs, rig);
+    buildFailAndOffers(w, gs, rig);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     setUpFleeSpawner(w, spawner, hud);
     // The automatic attack looks past the room's bounds volume and the player's own colliders.

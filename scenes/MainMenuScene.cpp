@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/LoadingScreens.h"
 #include "scenes/MenuParts.h"
+#include "scenes/MenuShop.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplashScene.h"
@@ -84,11 +85,13 @@ void buildLevelPanel(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
     }
 }
 
-void buildShop(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow) {
-    flow.shop3dView = &placeHidden(w, nullptr, "Shop 3D View");
+void buildShop(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow, CoinKeyUIManager& wallet) {
+    eng::GameObject& stage = placeHidden(w, nullptr, "Shop 3D View");
+    flow.shop3dView = &stage;
     eng::GameObject& shop = placeHidden(w, &ui, "Shop Panel");
     flow.shopPanel = &shop;
     flow.shopBackBtn = &menuButton(w, shop, "Back Button", flow, "GoBackToMainMenuFromShop");
+    buildCharacterShop(w, shop, stage, wallet);
 }
 
 void buildSounds(eng::World& w, MainMenuFlow& flow) {
@@ -105,13 +108,13 @@ void buildSounds(eng::World& w, MainMenuFlow& flow) {
 void buildMainMenuScene(eng::World& w) {
     MainMenuFlow& flow = place(w, nullptr, "Menu Flow").addComponent<MainMenuFlow>();
     flow.moreGamesLink = "https://play.google.com/store/apps/developer?id=Quellary";
-    place(w, nullptr, "Wallet").addComponent<CoinKeyUIManager>();
+    auto& wallet = place(w, nullptr, "Wallet").addComponent<CoinKeyUIManager>();
     place(w, nullptr, "Ads Call").addComponent<AdsCall>();
     eng::GameObject& ui = canvas(w, "Menu Canvas", 0).gameObject();
     buildMenuExtras(w, ui, buildMainPanel(w, ui, flow));
     buildModePanel(w, ui, flow);
     buildLevelPanel(w, ui, flow);
-    buildShop(w, ui, flow);
+    buildShop(w, ui, flow, wallet);
     eng::GameObject& loading = canvas(w, "Loading Canvas", 10).gameObject();
     flow.GameplayloadingPanel =
         &loadingScreen(w, loading, "Gameplay Loading Panel", kGameplayScene, false, true, true).gameObject();

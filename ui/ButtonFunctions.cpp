@@ -24,14 +24,15 @@ void ButtonFunctions::StartTime() {
 
 void ButtonFunctions::GamePause() {
     if (GameStat* flow = GameStat::instance.get()) {
-        flow->SetPaused(true);
+        flow->Pause();
     }
     world().time().setTimeScale(0.f);
 }
 
 void ButtonFunctions::ResumeGame() {
     if (GameStat* flow = GameStat::instance.get()) {
-        flow->SetPaused(false);
+        flow->Resume();
+        flow->RestartRepeatAd();
     }
 }
 

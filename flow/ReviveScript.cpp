@@ -1,0 +1,125 @@
+#include "flow/ReviveScript.h"
+
+#include "flow/GameStat.h"
+#include "flow/PrefKeys.h"
+#include "platform/core/SceneRefs.h"
+#include "platform/core/StateWriter.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const bool kStaticsReset = [] {
+    eng::Statics::onReset([] { ReviveScript::Instance.reset(); });
+    return true;
+}();
+
+} // namespace
+
+void ReviveScript::bindMethods(eng::MethodTable<ReviveScript>& t) {
+    t.bind("ShowRevivePanel", &ReviveScript::ShowRevivePanel);
+    t.bind("HideRevivePanel", &ReviveScript::HideRevivePanel);
+    t.bind("ReviveButtonWork", &ReviveScript::ReviveButtonWork);
+    t.bind("StopReviveSequence", &ReviveScript::StopReviveSequence);
+    t.bind("DecreaseCounter", &ReviveScript::DecreaseCounter);
+    t.bind("Countdown", &ReviveScript::Countdown);
+}
+
+void ReviveScript::awake() {
+    Instance = this;
+    isReviveActive = false;
+    canCountdown = true;
+}
+
+void ReviveScript::start() {
+    Timer = kCountdownSeconds;
+}
+
+void ReviveScript::update() {
+    if (isReviveActive) {
+        if (RevivalCircle) {
+            RevivalCircle->setFillAmount(Timer / kCountdownSeconds);
+        }
+        const int seconds = static_cast<int>(std::ceil(Timer));
+        if (RevivalTimerText && seconds != shownSeconds_) {
+            RevivalTimerText->text = std::to_string(seconds);
+            shownSeconds_ = seconds;
+        }
+    }
+    showTokenButtons();
+}
+
+void ReviveScript::showTokenButtons() {
+    const int tokens = world().store().getInt(keys::RevivalCount);
+    setActiveIfSet(RevivalRewardedButton, tokens <= 0);
+    setActiveIfSet(RevivalCountButton, tokens > 0);
+    if (CountText && tokens != shownTokens_) {
+        CountText->text = "0" + std::to_string(tokens);
+        shownTokens_ = tokens;
+    }
+}
+
+void ReviveScript::ShowRevivePanel() {
+    if (isReviveActive) {
+        return;
+    }
+    isReviveActive = true;
+    canCountdown = true;
+    Timer = kCountdownSeconds;
+    shownSeconds_ = -1;
+    setActiveIfSet(ReviveScreen, true);
+    stopRoutine(countdownCoroutine);
+    countdownCoroutine = startRoutine(&ReviveScript::Countdown);
+}
+
+eng::Routine ReviveScript::Countdown() {
+    while (Timer > 0.f && canCountdown) {
+        co_await eng::waitSeconds(1.f);
+        Timer -= 1.f;
+    }
+    if (Timer <= 0.f && canCountdown) {
+        HideRevivePanel();
+        if (GameStat* level = GameStat::instance.get()) {
+            level->FailFunction();
+        }
+    }
+}
+
+void ReviveScript::HideRevivePanel() {
+    setActiveIfSet(ReviveScreen, false);
+    isReviveActive = false;
+    // Hiding the screen may already have ended the routine with its object; the handle then names nothing.
+    stopRoutine(countdownCoroutine);
+    countdownCoroutine = {};
+}
+
+void ReviveScript::ReviveButtonWork() {
+    isReviveActive = false;
+    canCountdown = false;
+    HideRevivePanel();
+    if (GameStat* level = GameStat::instance.get()) {
+        level->GiveHealthOnRewardedVideo(kRevivedHealth);
+        setActiveIfSet(level->FailScreen, false);
+    }
+}
+
+void ReviveScript::StopReviveSequence() {
+    isReviveActive = false;
+    canCountdown = false;
+    HideRevivePanel();
+}
+
+void ReviveScript::DecreaseCounter() {
+    eng::KeyValueStore& store = world().store();
+    store.setInt(keys::RevivalCount, store.getInt(keys::RevivalCount) - 1);
+}
+
+void ReviveScript::writeState(eng::StateWriter& out) const {
+    out.write("isReviveActive", isReviveActive);
+    out.write("Timer", Timer);
+}
