@@ -30,7 +30,11 @@ buttons=("Fire" "Jump" "Crouch" "Reload" "Zoom" "Use" "Throw Grenade" "Select Ne
          "Melee Attack" "Drop Weapon" "Holster Weapon" "Fire Mode" "Prone" "Lean Left" "Lean Right" "Bullet Time"
          "Pause" "Toggle Camera" "Select Next Grenade")
 axes=("Joystick Move X" "Joystick Move Y" "Joystick Look X" "Joystick Look Y")
-clicks=("Canvas/PlayButton" "Canvas/Nothing" "Canvas" "Canvas/PauseButton")
+clicks=("Canvas/PlayButton" "Canvas/Nothing" "Canvas" "Canvas/PauseButton"
+        "Menu Canvas/Main Menu Panel/Play Button" "Menu Canvas/Mode Panel/Hide Button"
+        "Menu Canvas/Mode Panel/Seek Button" "Menu Canvas/Level Panel/Level Scroll/Level 1"
+        "Consent Canvas/User Splash/Ad Settings Button" "Consent Canvas/Consent Panel/Ok Button"
+        "Celebration/Win UI/Reward Gauge/No Thanks Button" "Player Canvas/Taser Button")
 # SQL literals for odd values, by the kind the key is read as.
 odd_ints=("0" "1" "-1" "2" "3" "7" "19" "100" "2147483647" "-2147483648" "2147483646")
 odd_floats=("0.0" "-0.0" "0.2" "2.5" "100.0" "-5.0" "1e-45" "3.4e38" "-3.4e38" "9e999" "-9e999" "1e300")
@@ -91,7 +95,7 @@ for ((n = 1; n <= runs; n++)); do
     make_store "$work/store.db"
     cp "$work/store.db" "$work/store-before.db"
     make_script "$seconds" >"$work/input.txt"
-    args=(--scene "$(pick Gameplay Gameplay Gameplay Demo)" --seed "$((RANDOM * 32768 + RANDOM))" --seconds "$seconds"
+    args=(--scene "$(pick Splash MainMenu Gameplay Gameplay Gameplay Sniper CoverFire Chase Demo)" --seed "$((RANDOM * 32768 + RANDOM))" --seconds "$seconds"
           --store "$work/store.db" --input "$work/input.txt" --state-out "$work/state.json" --quiet)
     rc=0
     (cd "$work" && "$runner" "${args[@]}") >"$work/stdout" 2>"$work/stderr" || rc=$?
