@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +77,19 @@ TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
 // The seeker road looks around and swings the knife at the spawn, then stays: the seeker strikes there too.
 TEST_F(GameplayNpcRunner, TheSeekerRoadEndsWithTheSeekersStrike) {
     EXPECT_GE(deathsOverTheEnvironments("seeker.txt"), 1);
+}
+
+// The hider walks to where a room NPC idles and swings the knife: the weapon's hit reaches the NPC's damage
+// entry through the shipped level's masks and layers.
+TEST_F(GameplayNpcRunner, TheKnifeRoadHurtsTheRoomNpcInFrontOfTheHider) {
+    writeStore(0, 0);
+    const json s = play(13.5, "knife.txt");
+    float lowest = 50.f;
+    for (const json& npc : withComponent(s, "RoomFleeDamageReceiver")) {
+        lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
+    }
+    EXPECT_LT(lowest, 50.f) << "no room NPC was hurt";
+    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
