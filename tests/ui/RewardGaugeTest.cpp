@@ -21,7 +21,7 @@
 namespace {
 
 // A track 500 wide centred on x = 0 (-250 .. 250), segments given as (centre x, width, multiplier).
-struct SegmentSpec {
+struct SegmentLayout {
     float x;
     float width;
     float multiplier;
@@ -29,16 +29,16 @@ struct SegmentSpec {
 
 class RewardGauge : public testing_support::WorldTest {
 protected:
-    void build(const std::vector<SegmentSpec>& specs) {
+    void build(const std::vector<SegmentLayout>& layouts) {
         eng::GameObject& obj = world.createObject("Gauge");
         obj.setActive(false);
         gauge = &obj.addComponent<RewardGaugeController>();
         gauge->trackRect = &rect(world.createObject("Track", &obj), 500.f, 0.f);
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
             eng::GameObject& seg = world.createObject("Segment " + std::to_string(i), &obj);
             RewardGaugeController::GaugeSegment s;
-            s.multiplier = specs[i].multiplier;
-            s.area = &rect(seg, specs[i].width, specs[i].x);
+            s.multiplier = layouts[i].multiplier;
+            s.area = &rect(seg, layouts[i].width, layouts[i].x);
             s.labelText = &seg.addComponent<eng::Text>();
             gauge->segments.push_back(s);
         }
