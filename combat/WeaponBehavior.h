@@ -38,6 +38,7 @@ class InputControl;
 class Ironsights;
 class PlayerWeapons;
 class SmoothMouseLook;
+class WeaponBehavior;
 class WeaponPivot;
 
 // ---------------------------------------------------------------- what a shot reaches
@@ -115,6 +116,11 @@ public:
     virtual void ImpactEffects(eng::Collider& hitcol, glm::vec3 hitPoint, bool NpcAttack, bool meleeAttack,
                                glm::vec3 rayNormal) = 0;
     virtual void BulletMarks(const eng::RaycastHit& hit, bool meleeAttack) = 0;
+    // A tracer along `direction` from `position`; under water a bubble trail instead.
+    virtual void BulletTracers(glm::vec3 direction, glm::vec3 position, float tracerDist,
+                               float tracerDistSwim, bool isPlayer) = 0;
+    // The explosion particles at `position` (grenades, exploding props, mines).
+    virtual void ExplosionEffect(glm::vec3 position) = 0;
 };
 
 // The pool that hands out projectiles and shells, strictly in turn per entry.
@@ -123,6 +129,24 @@ class WeaponObjectPool : public eng::Component {
 public:
     virtual eng::GameObject* SpawnPooledObj(int objRegIndex, glm::vec3 spawnPosition,
                                             glm::quat spawnRotation) = 0;
+    // Puts `obj` back under the pool, hidden; null when the entry does not hold it.
+    virtual eng::GameObject* RecyclePooledObj(int objRegIndex, eng::GameObject& obj) = 0;
+};
+
+// A spent shell casing handed out by the pool: the ejecting weapon fills these, then InitializeShell starts
+// its flight and its way back to the pool.
+class WeaponShellCasing : public eng::Component {
+    ENG_CLASS(WeaponShellCasing, eng::Component)
+public:
+    eng::Ref<eng::GameObject> playerObj;
+    bool dzAiming = false;
+    eng::Ref<eng::Rigidbody> PlayerRigidbodyComponent;
+    eng::Ref<WeaponBehavior> WeaponBehaviorComponent; // the ejecting weapon
+    eng::Ref<eng::Rigidbody> RigidbodyComponent;
+    eng::Ref<FPSPlayer> FPSPlayerComponent;
+    eng::Ref<eng::GameObject> gunObj;
+    int RBPoolIndex = 0;
+    virtual void InitializeShell() = 0;
 };
 
 // An arrow-like projectile: the launch sets these before it flies.

@@ -2,6 +2,8 @@
 
 // The pieces the level scene is built from; each builder sets the references between its own objects.
 
+#include "platform/core/World.h"
+
 #include <string>
 
 namespace eng {
@@ -16,6 +18,7 @@ class FillImageManager;
 class GameStat;
 class GameplayTimerController;
 class MonsterTransformManager;
+class OruObjectPool;
 
 namespace scenes {
 
@@ -25,6 +28,7 @@ struct PlayerRig {
     FPSPlayer* body = nullptr;
     MonsterTransformManager* roles = nullptr;
     CameraControl* camera = nullptr;
+    OruObjectPool* pool = nullptr; // "Object Pool": entry 0 the impact sound emitters, then what builders add
 };
 
 // "Scripts" with the level flow manager, its music and the enemy manager with its pools and points.
@@ -41,6 +45,8 @@ GameplayTimerController& buildRound(eng::World& w, const PlayerRig& rig, eng::Ga
 // What the player's body reads: its sound sources, the death view, the health HUD, the pain flash, the block
 // sparks and the lean collider.
 void buildBodyParts(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// Adds a pool entry of `size` copies of `tmpl` and returns its index, which the users of the copies keep.
+int addPoolEntry(OruObjectPool& pool, eng::Template tmpl, int size, bool ignorePlayerCollision = false);
 // The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
 // the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);

@@ -6,6 +6,7 @@
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/InputControl.h"
 #include "combat/Ironsights.h"
+#include "combat/OruObjectPool.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/SmoothMouseLook.h"
 #include "combat/WeaponPivot.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr float kCapsuleRadius = 0.4f;
 constexpr float kCapsuleHeight = 2.f;
 constexpr float kViewCameraHeight = 18.f;
-
 
 // The animator every role body carries: the role manager drives "IsMoving" and "IsIdle" every frame and
 // fires "Attack"; the attack plays on the "Attack hand" layer, which an animation event can switch off.
@@ -218,6 +218,7 @@ PlayerRig buildPlayer(eng::World& w) {
     eng::GameObject& weapons = buildWeapons(w, *rig.roles);
     rig.weapons = &weapons;
     rig.camera = &buildMainCamera(w, player, weapons);
+    rig.pool = &place(w, nullptr, "Object Pool").addComponent<OruObjectPool>();
     rig.body->PlayerWeaponsComponent = weapons.getComponent<PlayerWeapons>();
     rig.body->CameraControlComponent = rig.camera;
     return rig;

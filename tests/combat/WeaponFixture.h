@@ -65,6 +65,18 @@ public:
         (void)meleeAttack;
         marks.push_back(hit.collider->name());
     }
+    void BulletTracers(glm::vec3 direction, glm::vec3 position, float tracerDist, float tracerDistSwim,
+                       bool isPlayer) override {
+        (void)direction;
+        (void)position;
+        (void)tracerDist;
+        (void)tracerDistSwim;
+        (void)isPlayer;
+        ++tracers;
+    }
+    void ExplosionEffect(glm::vec3 position) override { explosions.push_back(position); }
+    int tracers = 0;
+    std::vector<glm::vec3> explosions;
 };
 
 // Hands out a fresh grenade (a small rigid ball with a fuse) for every request.
@@ -83,6 +95,11 @@ public:
         obj.addComponent<eng::Rigidbody>();
         obj.addComponent<WeaponGrenadeProjectile>();
         handedOut.emplace_back(&obj);
+        return &obj;
+    }
+    eng::GameObject* RecyclePooledObj(int objRegIndex, eng::GameObject& obj) override {
+        (void)objRegIndex;
+        obj.setActive(false);
         return &obj;
     }
 };
