@@ -81,15 +81,26 @@ TEST_F(GameplayNpcRunner, TheSeekerRoadEndsWithTheSeekersStrike) {
 
 // The hider walks to where a room NPC idles and swings the knife: the weapon's hit reaches the NPC's damage
 // entry through the shipped level's masks and layers.
-TEST_F(GameplayNpcRunner, TheKnifeRoadHurtsTheRoomNpcInFrontOfTheHider) {
-    writeStore(0, 0);
-    const json s = play(13.5, "knife.txt");
-    float lowest = 50.f;
-    for (const json& npc : withComponent(s, "RoomFleeDamageReceiver")) {
-        lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
+// The hider walks to a room NPC idling at the fuse box; the Monster runs down a fleeing one. Either way the
+// knife's swing reaches the NPC in front of the player.
+TEST_F(GameplayNpcRunner, TheKnifeRoadsHurtARoomNpcInFrontOfThePlayerInBothRoles) {
+    struct Case {
+        int role;
+        const char* road;
+        double seconds;
+    };
+    const Case cases[] = {{0, "knife.txt", 13.5}, {1, "monster-knife.txt", 9.0}};
+    for (const Case& c : cases) {
+        writeStore(0, c.role);
+        const json s = play(c.seconds, c.road);
+        float lowest = 50.f;
+        for (const json& npc : withComponent(s, "RoomFleeDamageReceiver")) {
+            lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
+        }
+        EXPECT_LT(lowest, 50.f) << c.road << ": no room NPC was hurt";
+        EXPECT_EQ(s["log"]["error"], 0) << c.road;
+        std::filesystem::remove(store);
     }
-    EXPECT_LT(lowest, 50.f) << "no room NPC was hurt";
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
