@@ -18,7 +18,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kLitWeapon = 0;
+constexpr int kLitWeapon = 1; // the backup weapon, the cover-fire scene's first
 constexpr glm::vec3 kModelAt{0.12f, -0.1f, 0.3f};
 constexpr glm::vec3 kLightAt{0.f, 0.03f, 0.2f}; // under the barrel, in the model's space
 constexpr float kSpotRange = 25.f;

@@ -1,9 +1,13 @@
 // The held weapon's view: the model's roll, the smoothed weapon angles, the tint in shadow, the weapon light
 // and the third-person model.
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/EventSystem.h"
+#include "scenes/Scenes.h"
+#include "scenes/ShooterScenes.h"
 #include "tests/combat/WeaponFixture.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +342,36 @@ TEST_F(WeaponViewTest, InThirdPersonTheModelShrinksAndAWeaponIsReadySooner) {
     world.frame();
     EXPECT_FALSE(gun->thirdpersonState);
     EXPECT_EQ(model->transform().localScale(), scale);
+}
+
+// ---------------------------------------------------------------- the shipped level
+
+// The revolver, the cover-fire scene's gun, carries the flashlight; the HUD's button switches it.
+class WeaponLightScene : public testing_support::WorldTest {};
+
+TEST_F(WeaponLightScene, TheHudButtonSwitchesTheRevolversFlashlight) {
+    scenes::registerBuildScenes(world);
+    world.loadSceneNow(scenes::kCoverFireScene);
+    world.step(2.5); // the controls answer 2 s after the load
+    world.system<eng::Input>().press("Select Weapon 1");
+    world.step(1.5);
+    auto* inventory = world.findObjectOfType<PlayerWeapons>();
+    ASSERT_NE(inventory, nullptr);
+    WeaponBehavior* revolver = inventory->CurrentWeaponBehaviorComponent.get();
+    ASSERT_NE(revolver, nullptr);
+    ASSERT_EQ(revolver->weaponNumber, 1);
+    ASSERT_TRUE(revolver->useLight);
+    EXPECT_FALSE(revolver->spot->enabled());
+    eng::GameObject* button = world.find("Flashlight Button");
+    ASSERT_NE(button, nullptr);
+    for (bool on : {true, false}) {
+        world.system<eng::EventSystem>().send(*button, eng::PointerEventKind::Down);
+        world.stepFrames(2);
+        EXPECT_EQ(revolver->lightOn, on);
+        EXPECT_EQ(revolver->spot->enabled(), on);
+        EXPECT_EQ(revolver->point->enabled(), on);
+        EXPECT_EQ(revolver->lightConeMesh->enabled(), on);
+    }
 }
 
 } // namespace
