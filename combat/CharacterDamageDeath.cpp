@@ -50,8 +50,8 @@ void CharacterDamage::die(bool isPlayer) {
         level->OnEnemyDie.raise();
     }
     if (deadObject) {
-        eng::GameObject& copy = world().instantiate(deadObject);
-        copy.transform().setPositionAndRotation(transform().position(), transform().rotation());
+        // Placed before its own steps run, so they see where it stands.
+        world().instantiate(deadObject, transform().position(), transform().rotation());
     }
     if (eng::Animator* animator = brain.AnimatorComponent.get()) {
         animator->setBool("Death", true);

@@ -151,6 +151,7 @@ void WeaponBehavior::start() {
     firefx->setClip(fireSnd);
     sunLightObj = PlayerWeaponsComponent->sunLightObj;
     shadeColor = PlayerWeaponsComponent->shadeColor;
+    setUpView();
     gunAngles = gunAnglesTarget;
     transform().setLocalEulerAngles(gunAngles);
     if (unarmed) {
@@ -229,6 +230,11 @@ bool WeaponBehavior::findLinks() {
     return true;
 }
 
+// After every frame the model takes its roll.
+void WeaponBehavior::lateUpdate() {
+    rollWeapon();
+}
+
 // ---------------------------------------------------------------- selection
 
 void WeaponBehavior::InitializeWeapon() {
@@ -246,6 +252,9 @@ void WeaponBehavior::InitializeWeapon() {
     setActiveIfSet(FPSPlayerComponent->canvasObj, true);
     if (!unarmed && !doReload && !nonReloadWeapon && ammo <= 0) {
         FPSWalkerComponent->hideWeapon = true;
+    }
+    if (useLight) {
+        switchLight(lightOn);
     }
     const bool usable = ammo > 0 || doReload || isMelee();
     if (!unarmed && usable && levelTime() > kLevelSettleTime && inventorySwitching()) {

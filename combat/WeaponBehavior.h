@@ -587,6 +587,7 @@ public:
     void onDisable() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     static void bindMethods(eng::MethodTable<WeaponBehavior>& t);
 
@@ -678,6 +679,22 @@ private:
     void countHeadshot();
     void showHitMarker();
     void spawnImpactEffects(const eng::RaycastHit& hit);
+
+    // --- view: roll, angle smoothing, shading, third person, weapon light
+    void setUpView();
+    void switchLight(bool on);
+    void updateModelView();
+    void fitThirdPerson();
+    void shadeModel();
+    bool sunBlocked();
+    void updateAimView();
+    void smoothGunAngles();
+    void placeLight();
+    void toggleLight();
+    void rollWeapon();
+    float rollTarget() const;
+    void turnModel(float degrees);
+    float smoothDelta() const;
 
     // --- the inventory
     bool inventorySwitching() const;

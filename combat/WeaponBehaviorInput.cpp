@@ -45,6 +45,7 @@ void WeaponBehavior::update() {
     KnifeFuncions();
     const eng::Time& clock = world().time();
     if (clock.timeScale() > 0.f && clock.deltaTime() > 0.f) {
+        updateModelView();
         updateArmed();
     }
     syncAudioPitch();
@@ -59,6 +60,7 @@ void WeaponBehavior::update() {
             inv->offhandThrowActive = false;
         }
     }
+    updateAimView();
 }
 
 // ---------------------------------------------------------------- state of the weapon

@@ -119,6 +119,7 @@ eng::GameObject& buildShooterEnemy(eng::World& w, const EnemyLook& look, eng::Ga
     bodyPart<eng::BoxCollider>(w, root, brain, "Legs", {0.f, 0.45f, 0.f}, kLegMultiplier).size = {0.4f, 0.9f,
                                                                                                   0.3f};
     buildGun(w, root, gun);
+    addEnemyLooks(w, root);
     return root;
 }
 

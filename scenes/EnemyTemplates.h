@@ -31,6 +31,9 @@ const std::vector<EnemyLook>& humanEnemyLooks();
 eng::GameObject& buildShooterEnemy(eng::World& w, const EnemyLook& look, eng::GameObject* parent = nullptr,
                                    glm::vec3 local = {});
 eng::Template enemyTemplate(const EnemyLook& look);
+// Renderers on the enemy's head, chest and legs with a random skin of five, a health bar above its head and,
+// as its dead object, the soul that rises from it (scenes/EnemyLooks.cpp).
+void addEnemyLooks(eng::World& w, eng::GameObject& enemy);
 
 // Fills the pools and, under "Enemy Points", four inactive spawn points per environment in its yard.
 void fillEnemyManager(eng::World& w, AIManager& ai);

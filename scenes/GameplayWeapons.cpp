@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameplayParts.h"
+#include "scenes/GameplayWeaponLight.h"
 #include "scenes/SceneKit.h"
 
 #include <array>
@@ -199,6 +200,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
+    buildWeaponLight(w, rig, hud);
 }
 
 } // namespace scenes
