@@ -199,6 +199,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
+    buildMuzzleEffects(w, rig);
 }
 
 } // namespace scenes
