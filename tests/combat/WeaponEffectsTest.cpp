@@ -69,9 +69,11 @@ protected:
     eng::GameObject* ejectZoom = nullptr;
     eng::GameObject* ejectTP = nullptr;
 
+    static constexpr glm::vec4 kWarmTint{1.f, 0.9f, 0.8f, 0.f};
+
     static eng::MaterialPtr tinted() {
         eng::MaterialPtr m = eng::Material::create("Flash");
-        m->setColor(kTint, glm::vec4(1.f, 1.f, 1.f, 0.f));
+        m->setColor(kTint, kWarmTint);
         return m;
     }
 
@@ -149,7 +151,7 @@ TEST_F(WeaponEffectsTest, NothingShowsBeforeTheFirstShot) {
     EXPECT_FALSE(fpFlash->enabled());
     EXPECT_FALSE(tpFlash->enabled());
     EXPECT_FALSE(light->enabled());
-    EXPECT_EQ(gun->muzzleFlashColor, glm::vec4(1.f, 1.f, 1.f, 0.f)) << "the material's own tint";
+    EXPECT_EQ(gun->muzzleFlashColor, kWarmTint) << "the material's own tint";
     EXPECT_EQ(gun->muzzleRendererComponent.get(), fpFlash);
 }
 
@@ -419,7 +421,7 @@ TEST_F(ShippedWeaponEffects, EveryGunCarriesItsFlashLightSmokeAndShellPointsAndN
     for (const eng::Ref<eng::GameObject>& obj : inventory->weaponOrder) {
         const WeaponBehavior& w = *obj->getComponent<WeaponBehavior>();
         const bool gun = w.meleeSwingDelay == 0.f && !w.isGrenade && !w.isFlamer;
-        EXPECT_EQ(static_cast<bool>(w.muzzleFlash), gun) << w.name();
+        ASSERT_EQ(static_cast<bool>(w.muzzleFlash), gun) << w.name();
         if (!gun) {
             continue;
         }
