@@ -99,6 +99,8 @@ void BM_WeaponOneShot(benchmark::State& state) {
         r.gun->lastFireTime = r.gun->nextFireTime = -10.0;
         r.gun->Fire();
     }
+    // Millions of shots would empty even this magazine for the benchmarks that run after this one.
+    r.gun->bulletsLeft = r.gun->bulletsPerClip;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WeaponOneShot)->Unit(benchmark::kMicrosecond);

@@ -64,12 +64,36 @@ eng::GameObject& soundEmitter(eng::World& w) {
     return obj;
 }
 
-eng::GameObject& shellCasing(eng::World& w) {
+// The casing's own flight, reduced to what it does to the physics world: it leaves the weapon after half a
+// second and falls where it was thrown.
+class BenchCasing : public WeaponShellCasing {
+    ENG_CLASS(BenchCasing, WeaponShellCasing)
+public:
+    void InitializeShell() override { startRoutine(leaveWeapon()); }
+
+private:
+    eng::Routine leaveWeapon() {
+        co_await eng::waitSeconds(0.5);
+        transform().setParent(nullptr);
+    }
+};
+
+// A shell the weapon places, scales and hands its links to, with no body to throw: the weapon's own work.
+eng::GameObject& stillShell(eng::World& w) {
     eng::GameObject& obj = w.createObject("Shell");
+    obj.addComponent<BenchCasing>();
+    return obj;
+}
+
+// The same as a 1 x 1 x 3 cm, 10 g box that flies, lands and piles up with the others.
+eng::GameObject& flyingShell(eng::World& w) {
+    eng::GameObject& obj = stillShell(w);
     obj.addComponent<eng::BoxCollider>().size = {0.01f, 0.01f, 0.03f};
     obj.addComponent<eng::Rigidbody>().mass = 0.01f;
     return obj;
 }
+
+enum Mode { kBaseline, kEffects, kEffectsAndFlyingShells };
 
 void addEffects(eng::World& w, WeaponBehavior& gun) {
     eng::GameObject& rifle = gun.gameObject();
@@ -97,13 +121,13 @@ void addEffects(eng::World& w, WeaponBehavior& gun) {
 }
 
 // The player holding an automatic rifle with a deep magazine in front of a wall, and the level's pool with
-// its sound emitters and shells; with `effects` the rifle has every effect, without it none.
+// its sound emitters and 30 shells; the baseline rifle has no effects.
 struct EffectsRange {
     std::unique_ptr<eng::World> world;
     WeaponBehavior* gun = nullptr;
     std::uint64_t madeAfterPoolFilled = 0;
 
-    explicit EffectsRange(bool effects) {
+    explicit EffectsRange(Mode mode) {
         eng::Log::get().setStderr(false);
         world = std::make_unique<eng::World>();
         eng::World& w = *world;
@@ -113,11 +137,11 @@ struct EffectsRange {
         pool.objRegistry.resize(2);
         pool.objRegistry[0].obj = soundEmitter;
         pool.objRegistry[0].poolSize = 16;
-        pool.objRegistry[kShellEntry].obj = shellCasing;
+        pool.objRegistry[kShellEntry].obj = mode == kEffectsAndFlyingShells ? flyingShell : stillShell;
         pool.objRegistry[kShellEntry].poolSize = 30;
         gun = &bench::buildRiflePlayer(w);
-        gun->useTracers = effects;
-        if (effects) {
+        gun->useTracers = mode != kBaseline;
+        if (mode != kBaseline) {
             addEffects(w, *gun);
         }
         gun->gameObject().setActive(true);
@@ -127,16 +151,18 @@ struct EffectsRange {
     }
 };
 
-EffectsRange& range(bool effects) {
-    static EffectsRange without(false);
-    static EffectsRange with(true);
-    return effects ? with : without;
+EffectsRange& range(Mode mode) {
+    static EffectsRange baseline(kBaseline);
+    static EffectsRange effects(kEffects);
+    static EffectsRange flying(kEffectsAndFlyingShells);
+    return mode == kBaseline ? baseline : mode == kEffects ? effects : flying;
 }
 
-// Arg 0: the rifle without effects (the baseline); 1: with every effect. The time per shot added by the
-// effects is the difference of the two divided by the shots.
+// Arg 0: the rifle without effects (the baseline); 1: with every effect, the shells placed but without bodies
+// (what the weapon does per shot); 2: the same with shells that fly and land (adds the physics of the live
+// shells). The time per shot is the difference to the baseline divided by the shots.
 void BM_WeaponEffectsFire10s(benchmark::State& state) {
-    EffectsRange& r = range(state.range(0) != 0);
+    EffectsRange& r = range(static_cast<Mode>(state.range(0)));
     int shots = 0;
     for (auto _ : state) {
         shots += bench::holdFireTenSeconds(*r.world, *r.gun);
@@ -146,6 +172,10 @@ void BM_WeaponEffectsFire10s(benchmark::State& state) {
     state.counters["objectsMade"] =
         benchmark::Counter(static_cast<double>(r.world->objectsMade() - r.madeAfterPoolFilled));
 }
-BENCHMARK(BM_WeaponEffectsFire10s)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeaponEffectsFire10s)
+    ->Arg(kBaseline)
+    ->Arg(kEffects)
+    ->Arg(kEffectsAndFlyingShells)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
