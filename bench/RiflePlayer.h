@@ -53,8 +53,8 @@ inline WeaponBehavior& buildRiflePlayer(eng::World& w) {
     return gun;
 }
 
-// Ten seconds of game time with the trigger held, then half a second with it up, so that the next round starts
-// a fresh press. Returns the shots fired.
+// Ten seconds of game time with the trigger held, then half a second with it up, so that the next round
+// starts a fresh press. Returns the shots fired.
 inline int holdFireTenSeconds(eng::World& w, const WeaponBehavior& gun) {
     const int before = gun.bulletsLeft;
     w.system<eng::Input>().hold("Fire", 10.0);

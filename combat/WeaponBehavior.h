@@ -722,7 +722,7 @@ private:
     // Per aimed pellet: the eye point and the third-person ray start distance.
     glm::vec3 eyePoint_{0.f};
     float thirdPersonStart_ = 0.f;
-    bool offhandShot_ = false; // the running shot routine is an offhand attack
+    bool offhandShot_ = false;       // the running shot routine is an offhand attack
     eng::RoutineHandle barrelSmoke_; // the running barrel smoke, if any
     int shellsEjected_ = 0;          // for the state file
     int tracersEmitted_ = 0;
