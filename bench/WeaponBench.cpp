@@ -1,21 +1,10 @@
 // The player's automatic rifle against 50 enemy bodies: whole frames of holding the trigger, and one shot
 // (aim ray, gun ray, layer dispatch) on its own. Run: build/release/bench/quellary_bench
 // --benchmark_filter=Weapon
-#include "combat/CamAndWeapAnims.h"
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/InputControl.h"
-#include "combat/Ironsights.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/SmoothMouseLook.h"
-#include "combat/WeaponBehavior.h"
-#include "combat/WeaponPivot.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
+#include "bench/RiflePlayer.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
@@ -60,35 +49,9 @@ struct Range {
         eng::World& w = *world;
         physics = &w.system<eng::Physics>();
         box(w, "Floor", {0.f, -0.5f, 0.f}, {200.f, 1.f, 200.f});
-        eng::GameObject& player = w.createObject("FPS Player");
-        player.transform().setPosition({0.f, 1.f, 0.f});
-        player.addComponent<eng::Rigidbody>();
-        player.addComponent<eng::CapsuleCollider>().radius = 0.4f;
-        player.addComponent<InputControl>();
-        player.addComponent<FPSRigidBodyWalker>();
-        player.addComponent<Ironsights>();
-        player.addComponent<FPSPlayer>();
-        eng::GameObject& camera = w.createObject("Main Camera");
-        camera.setTag("MainCamera");
-        camera.addComponent<CameraControl>();
-        camera.addComponent<SmoothMouseLook>();
-        camera.addComponent<CamAndWeapAnims>();
-        eng::GameObject& weapons = w.createObject("FPS Weapons");
-        weapons.addComponent<WeaponPivot>();
-        for (int i = 0; i < 3; ++i) {
-            weapons.addComponent<eng::AudioSource>().setPlayOnAwake(false);
-        }
-        PlayerWeapons& inventory = weapons.addComponent<PlayerWeapons>();
-        eng::GameObject& rifle = w.createObject("Rifle", &weapons);
-        rifle.setActive(false);
-        gun = &rifle.addComponent<WeaponBehavior>();
-        gun->fireSnd = eng::AudioClip("shot", 0.3f);
-        gun->bulletsPerClip = 1000000;
-        gun->bulletsLeft = 1000000;
-        gun->bulletMask = eng::kAllLayers;
+        gun = &bench::buildRiflePlayer(w);
         gun->shotSpread = 0.1f;
-        inventory.weaponOrder = {&rifle};
-        rifle.setActive(true);
+        gun->gameObject().setActive(true);
         for (int i = 0; i < kTargets; ++i) {
             const glm::vec3 at{-4.5f + static_cast<float>(i % 10), 0.5f + static_cast<float>(i / 10) * 0.6f,
                                15.f};
@@ -98,7 +61,7 @@ struct Range {
             enemy.addComponent<CountingBody>();
         }
         w.step(1.0); // the rifle is up and ready
-        eye = player.getComponent<FPSRigidBodyWalker>()->eyePosition();
+        eye = w.findObjectOfType<FPSRigidBodyWalker>()->eyePosition();
     }
 };
 
@@ -110,14 +73,9 @@ Range& range() {
 // Ten seconds of game time with the trigger held: about 103 shots.
 void BM_WeaponRifle10s(benchmark::State& state) {
     Range& r = range();
-    eng::Input& input = r.world->system<eng::Input>();
     int shots = 0;
     for (auto _ : state) {
-        const int before = r.gun->bulletsLeft;
-        input.hold("Fire", 10.0);
-        r.world->step(10.0);
-        r.world->step(0.5); // let go: the next round starts a fresh press
-        shots += before - r.gun->bulletsLeft;
+        shots += bench::holdFireTenSeconds(*r.world, *r.gun);
     }
     state.counters["shots"] =
         benchmark::Counter(static_cast<double>(shots) / static_cast<double>(state.iterations()));
@@ -141,6 +99,8 @@ void BM_WeaponOneShot(benchmark::State& state) {
         r.gun->lastFireTime = r.gun->nextFireTime = -10.0;
         r.gun->Fire();
     }
+    // Millions of shots would empty even this magazine for the benchmarks that run after this one.
+    r.gun->bulletsLeft = r.gun->bulletsPerClip;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WeaponOneShot)->Unit(benchmark::kMicrosecond);

@@ -88,6 +88,8 @@ void PlayerWeapons::putAwayOutgoing(WeaponBehavior* outgoing, bool isOffhandThro
             outgoing->bulletsReloaded = 0;
         }
         outgoing->stopRoutine("Reload");
+        outgoing->stopRoutine("MuzzFlash");
+        outgoing->stopRoutine("SpawnShell");
     }
     if (sights) {
         sights->reloading = false;

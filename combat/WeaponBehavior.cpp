@@ -51,6 +51,8 @@ void WeaponBehavior::bindMethods(eng::MethodTable<WeaponBehavior>& t) {
     t.bind("KnifeFuncions", &WeaponBehavior::KnifeFuncions);
     t.bind("FireOneShot", &WeaponBehavior::FireOneShot);
     t.bind("Reload", &WeaponBehavior::Reload);
+    t.bind("MuzzFlash", &WeaponBehavior::MuzzFlash);
+    t.bind("SpawnShell", &WeaponBehavior::SpawnShell);
     t.bind("ReloadOff", &WeaponBehavior::ReloadOff);
     t.bind("DoFireOfGrenade", &WeaponBehavior::DoFireOfGrenade);
     t.bind("OffFire", &WeaponBehavior::OffFire);
@@ -154,9 +156,11 @@ void WeaponBehavior::start() {
     setUpView();
     gunAngles = gunAnglesTarget;
     transform().setLocalEulerAngles(gunAngles);
+    findMuzzleParts();
     if (unarmed) {
         return;
     }
+    hideMuzzleFlash();
     bulletsLeft = isMelee() ? bulletsPerClip : std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
     muzzleFlashReduction = muzzleFadeFor(projectileCount, semiAuto);
     liquidMask = bulletMask & ~(1 << kWaterLayer);

@@ -26,6 +26,7 @@ class Light;
 class ParticleSystem;
 class Renderer;
 class Rigidbody;
+class StateWriter;
 class Text;
 class Transform;
 } // namespace eng
@@ -572,6 +573,9 @@ public:
     // The shot and the reload, started and stopped by these names.
     eng::Routine FireOneShot();
     eng::Routine Reload();
+    // The flash, light and smoke of one gun shot, and its shell casing.
+    eng::Routine MuzzFlash();
+    eng::Routine SpawnShell();
 
     // HUD buttons and delayed calls.
     void DoFireOfGrenade();
@@ -588,6 +592,7 @@ public:
     void start() override;
     void update() override;
     void lateUpdate() override;
+    void writeState(eng::StateWriter& out) const override; // in WeaponBehaviorEffectsState.cpp
 
     static void bindMethods(eng::MethodTable<WeaponBehavior>& t);
 
@@ -695,6 +700,31 @@ private:
     float rollTarget() const;
     void turnModel(float degrees);
     float smoothDelta() const;
+    // --- visual effects
+    void findMuzzleParts();
+    void hideMuzzleFlash();
+    void updateMuzzleEffects();
+    eng::Renderer* chooseMuzzleRenderer(bool tp);
+    void fadeMuzzleFlash();
+    void fadeMuzzleLight(bool tp);
+    bool effectsHeldBack() const;
+    bool zoomed() const;
+    bool underWater() const;
+    void lightMuzzle(bool tp);
+    void puffMuzzleSmoke(bool tp);
+    void startBarrelSmokeIfDue();
+    void showMuzzleFlash(bool tp);
+    void rollMuzzleFlash(bool tp);
+    eng::Routine barrelSmoke();
+    bool barrelSmokeInterrupted() const;
+    bool stillFiring() const;
+    void puffBarrelSmoke();
+    eng::Routine emitTracer(glm::vec3 tracerDirection);
+    eng::GameObject* chooseEjectPoint(bool tp) const;
+    void prepareShell(eng::GameObject& obj, bool tp);
+    void throwShell(eng::GameObject& obj, bool tp);
+    glm::vec3 cameraOffset(glm::vec3 offset, bool sideways, bool upward) const;
+    WeaponObjectPool* objectPool() const;
 
     // --- the inventory
     bool inventorySwitching() const;
@@ -708,5 +738,8 @@ private:
     // Per aimed pellet: the eye point and the third-person ray start distance.
     glm::vec3 eyePoint_{0.f};
     float thirdPersonStart_ = 0.f;
-    bool offhandShot_ = false; // the running shot routine is an offhand attack
+    bool offhandShot_ = false;       // the running shot routine is an offhand attack
+    eng::RoutineHandle barrelSmoke_; // the running barrel smoke, if any
+    int shellsEjected_ = 0;          // for the state file
+    int tracersEmitted_ = 0;
 };

@@ -211,11 +211,8 @@ void WeaponBehavior::releaseShot() {
     }
 }
 
-// The flash and shell routines come with the visual effects; until then a shot has none.
 void WeaponBehavior::startEffect(const char* routine) {
-    if (hasMethod(routine)) {
-        startRoutine(routine);
-    }
+    startRoutine(routine);
 }
 
 void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
@@ -356,7 +353,9 @@ bool WeaponBehavior::firePellet() {
         return !offhandShot_;
     }
     castGunRay();
-    // Tracers (useTracers) come with the visual effects.
+    if (useTracers) {
+        startRoutine(emitTracer(direction));
+    }
     return true;
 }
 
@@ -377,7 +376,7 @@ void WeaponBehavior::aimFromEye() {
 
 void WeaponBehavior::launchProjectile() {
     eng::World& w = world();
-    WeaponObjectPool* pool = w.findObjectOfType<WeaponObjectPool>();
+    WeaponObjectPool* pool = objectPool();
     if (!pool) {
         return;
     }

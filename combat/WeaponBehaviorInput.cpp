@@ -49,7 +49,11 @@ void WeaponBehavior::update() {
         updateArmed();
     }
     syncAudioPitch();
-    if (clock.timeScale() <= 0.f || unarmed) {
+    if (clock.timeScale() <= 0.f) {
+        return;
+    }
+    updateMuzzleEffects();
+    if (unarmed) {
         return;
     }
     // Dead is below 1 hit point, here as everywhere else: a body at 0.5 does not fire.

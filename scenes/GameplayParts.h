@@ -50,6 +50,8 @@ int addPoolEntry(OruObjectPool& pool, eng::Template tmpl, int size, bool ignoreP
 // The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
 // the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// Every gun's muzzle flash, light, smoke, shell ejection points and tracer settings.
+void buildMuzzleEffects(eng::World& w, const PlayerRig& rig);
 // The taser on the main camera with its hit spark, and its fire button and power gauge on the player canvas.
 void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The intro shot of each environment and the player's virtual camera, handed to the level flow manager.

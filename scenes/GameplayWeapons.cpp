@@ -201,6 +201,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
     buildWeaponLight(w, rig, hud);
+    buildMuzzleEffects(w, rig);
 }
 
 } // namespace scenes

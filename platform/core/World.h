@@ -83,6 +83,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Objects made since the world began (clones and template copies included), destroyed ones too.
+    std::uint64_t objectsMade() const { return nextObjectSeq_ - 1; }
     std::size_t activeObjectCount() const;
 
     // --- frames
