@@ -36,7 +36,7 @@ constexpr std::array<glm::vec2, Multiplayer::kOpponentSpawns> kOpponentSpawns = 
     {{0.f, 14.f}, {-8.f, 24.f}, {8.f, 24.f}, {-14.f, 18.f}, {14.f, 18.f}}};
 constexpr std::array<glm::vec2, Multiplayer::kTeammateSpawns> kTeammateSpawns = {
     {{-3.f, -2.f}, {3.f, -2.f}, {-6.f, -4.f}, {6.f, -4.f}}};
-constexpr std::array<glm::vec2, 4> kCrates = {{{-6.f, 9.f}, {6.f, 10.f}, {-10.f, 4.f}, {10.f, 5.f}}};
+constexpr std::array<glm::vec2, 4> kCrates = {{{-10.f, 4.f}, {10.f, 5.f}, {-17.f, 25.f}, {17.f, 25.f}}};
 
 eng::Template botTemplate(const EnemyLook& look, bool opponent) {
     return [look, opponent](eng::World& w) -> eng::GameObject& {

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/TweenSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -388,9 +389,14 @@ TEST_F(SquadMatch, TheFiftiethKillOfEitherSideEndsTheMatchInItsFrame) {
         Multiplayer& m = startMatch();
         world.step(2.0);
         (opponentDies ? m.OpponentCount : m.PlayerCount) = 49;
-        kill(*bots(opponentDies)[0], &weapon(), true);
-        world.frame();
-        EXPECT_FALSE(m.flag);
+        // The kill lands late in a frame, after the match's own every-frame step.
+        AI& victim = *bots(opponentDies)[0];
+        world.system<eng::TweenSystem>().delayedCall(0.1f, [&] { kill(victim, &weapon(), true); });
+        for (int frame = 0; frame < 20 && m.OpponentCount + m.PlayerCount < 50; ++frame) {
+            world.frame();
+        }
+        ASSERT_EQ(m.OpponentCount + m.PlayerCount, 50);
+        EXPECT_FALSE(m.flag) << "ended in the frame of the kill";
         EXPECT_TRUE(bots(true).empty()) << "the new opponent too";
         const int clockAtEnd = m.MatchTime;
         world.step(3.9);
