@@ -1,5 +1,6 @@
 #include "flow/MultiplayerLoading.h"
 
+#include "flow/Multiplayer.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -120,5 +121,5 @@ void MultiplayerLoading::ShowFinalLoading() {
 }
 
 void MultiplayerLoading::LoadGamePlayScene() {
-    world().loadScene(kMatchScene);
+    world().loadScene(Multiplayer::kSceneName);
 }

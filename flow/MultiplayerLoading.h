@@ -25,7 +25,6 @@ class MultiplayerLoading : public eng::Component {
     static constexpr float kFinalLoadingAt = 12.f;
     static constexpr float kFinalLoadingDelay = 8.f;
     static constexpr float kLoadDelay = 1.f;
-    static constexpr const char* kMatchScene = "Multiplayer";
 
     // Set when a screen is created, never cleared: reads empty once that screen's object is gone.
     static inline eng::Ref<MultiplayerLoading> instance;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "flow/Multiplayer.h"
+
 namespace eng {
 class GameObject;
 class World;
 } // namespace eng
 
 class GameStat;
-class Multiplayer;
 class MultiplayerLoading;
 
 namespace scenes {
@@ -14,7 +15,7 @@ namespace scenes {
 // The squad match's two scenes. No menu button leads to the matchmaking screen: it is reached by name (the
 // runner's --scene), and it loads the match by the name the game gives it.
 inline constexpr const char* kMatchmakingScene = "Matchmaking";
-inline constexpr const char* kMultiplayerScene = "Multiplayer";
+inline constexpr const char* kMultiplayerScene = Multiplayer::kSceneName;
 
 void registerSquadScenes(eng::World& world);
 

@@ -4,6 +4,7 @@
 #include "combat/AIManager.h"
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyCounter.h"
+#include "combat/FPSPlayer.h"
 #include "flow/CharacterName.h"
 #include "flow/GameStat.h"
 #include "flow/Multiplayer.h"
@@ -12,6 +13,7 @@
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -277,16 +279,20 @@ TEST_F(SquadMatch, EachKillScoresForTheOtherSideRespawnsTheBotAndSaysWhoKilledWh
     EXPECT_EQ(killMessage(), "Gus Killed Bo");
     EXPECT_EQ(m.OpponentCount, 2);
 
+    eng::GameObject& barrel = world.createObject("Barrel");
+    kill(*bots(false)[0], &barrel.transform(), false);
+    EXPECT_EQ(killMessage(), "Barrel Killed Gus") << "a killer without a brain goes by its object's name";
+
     m.KilledInfo->setActive(false);
     kill(*bots(true)[0], nullptr, false);
     EXPECT_EQ(m.OpponentCount, 3);
     EXPECT_TRUE(m.KilledInfo->activeSelf()) << "shown again";
-    EXPECT_EQ(killMessage(), "Gus Killed Bo") << "no attacker, no new message";
+    EXPECT_EQ(killMessage(), "Barrel Killed Gus") << "no attacker, no new message";
 
     EXPECT_EQ(bots(true).size(), 4u) << "every killed bot is replaced at once";
     EXPECT_EQ(bots(false).size(), 2u);
     world.frame();
-    EXPECT_EQ(m.OpponentCountText->text, "1") << "the opponents' score: teammates killed";
+    EXPECT_EQ(m.OpponentCountText->text, "2") << "the opponents' score: teammates killed";
     EXPECT_EQ(m.PlayerCountText->text, "3");
 }
 
@@ -410,6 +416,30 @@ TEST_F(SquadMatch, TheFiftiethKillOfEitherSideEndsTheMatchInItsFrame) {
         world.step(5.0);
         EXPECT_EQ(m.MatchTime, clockAtResult) << "time stands still on the result";
     }
+}
+
+// The result panel leads to the menu; after the player's death the level's fail screen retries the match,
+// whose bots still carry the saved names.
+TEST_F(SquadMatch, TheResultLeadsHomeAndARetryAfterThePlayersDeathStartsTheMatchAgain) {
+    world.registerScene("MainMenu", [](eng::World& w) { w.createObject("Menu"); });
+    savedNames();
+    Multiplayer& m = startMatch();
+    m.MatchTime = 1;
+    world.step(5.1);
+    ASSERT_EQ(world.time().timeScale(), 0.f);
+    EXPECT_TRUE(
+        world.find("GamePlay Canvas/Victory Panel/Home Button")->getComponent<eng::Button>()->click());
+    world.step(1.1);
+    EXPECT_EQ(world.activeSceneName(), "MainMenu");
+
+    startMatch();
+    world.find("FPS Player")->getComponent<FPSPlayer>()->ApplyDamage(1000.f, nullptr, false);
+    world.step(0.1);
+    EXPECT_TRUE(world.find("GamePlay Canvas/Fail Screen/Retry Button")->getComponent<eng::Button>()->click());
+    world.step(11.0);
+    EXPECT_EQ(world.activeSceneName(), scenes::kMultiplayerScene);
+    EXPECT_LT(world.time().timeSinceLevelLoad(), 2.0) << "loaded again";
+    EXPECT_EQ(bots(true)[0]->EnemyName, kOpponentNames[0]);
 }
 
 } // namespace
