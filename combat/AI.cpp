@@ -159,6 +159,12 @@ void AI::pickTarget() {
         }
         return;
     }
+    // A squad teammate fights only the NPCs it is set on or shot by, never the player.
+    if (!isEnemy) {
+        target.reset();
+        visible_ = false;
+        return;
+    }
     const FPSPlayer* player = playerObj ? playerObj->getComponent<FPSPlayer>() : nullptr;
     if (!player || player->hitPoints < 1.f) {
         target.reset();

@@ -6,6 +6,7 @@
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/PlayerWeapons.h"
 #include "flow/GameStat.h"
+#include "flow/Multiplayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
@@ -215,6 +216,7 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
         return;
     }
     RagDollDie(hitBody, bodyForce);
+    Multiplayer::reportKill(world(), *brain, attacker, isPlayer);
 }
 
 // The test reads the hit points before this hit.

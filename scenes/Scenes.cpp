@@ -7,6 +7,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ShooterScenes.h"
 #include "scenes/SplashScene.h"
+#include "scenes/SquadScenes.h"
 
 namespace scenes {
 
@@ -19,6 +20,7 @@ void registerBuildScenes(eng::World& world) {
     world.registerScene(kCoverFireScene, buildCoverFireScene);
     world.registerScene(kChaseScene, buildChaseScene);
     registerEnvironmentScenes(world);
+    registerSquadScenes(world);
 }
 
 } // namespace scenes

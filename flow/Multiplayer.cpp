@@ -1,0 +1,69 @@
+// The squad match's life: the set-up before the first frame, the clock and the respawns.
+#include "flow/Multiplayer.h"
+
+#include "combat/AI.h"
+#include "flow/MultiplayerLoading.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+void Multiplayer::bindMethods(eng::MethodTable<Multiplayer>& t) {
+    t.bind("DecreaseCounter", &Multiplayer::DecreaseCounter);
+    t.bind("FailFunction", &Multiplayer::FailFunction);
+    t.bind("CreateNewEnemy", &Multiplayer::CreateNewEnemy);
+    t.bind("CreateNewPlayer", &Multiplayer::CreateNewPlayer);
+}
+
+// The level flow beside the match is switched off as soon as the match exists, so none of its
+// before-the-first-frame steps runs, whichever order the components of "Scripts" start in.
+void Multiplayer::awake() {
+    if (isMultiplayer) {
+        switchOffLevelFlow();
+    }
+}
+
+void Multiplayer::start() {
+    flag = true;
+    if (isMultiplayer) {
+        showMatchHud();
+    }
+    takeSpawnPoints(EnemiesPositionParent, EnemiesPosition, "EnemiesPositionParent");
+    takeSpawnPoints(PlayerPositionParent, PlayerPosition, "PlayerPositionParent");
+    if (!MultiplayerLoading::instance) {
+        eng::logWarning("Multiplayer: no matchmaking screen is live; the bots keep their own names");
+    }
+    for (int k = 0; k < kFirstOpponents; ++k) {
+        spawnBot(true, k);
+    }
+    for (int k = 0; k < kFirstTeammates; ++k) {
+        spawnBot(false, k);
+    }
+    assignFoes();
+    invoke("DecreaseCounter", kTick);
+}
+
+// "07:59" one second in, "00:05" five seconds before the end.
+void Multiplayer::DecreaseCounter() {
+    if (MatchTime > 0) {
+        --MatchTime;
+        invoke("DecreaseCounter", kTick);
+    }
+    min = MatchTime / 60;
+    sec = MatchTime % 60;
+    if (MatchTimeText) {
+        MatchTimeText->text = "0" + std::to_string(min) + (sec > 9 ? ":" : ":0") + std::to_string(sec);
+    }
+}
+
+void Multiplayer::CreateNewEnemy() {
+    spawnBot(true, world().random().range(0, kOpponentSpawns));
+    assignFoes();
+}
+
+void Multiplayer::CreateNewPlayer() {
+    spawnBot(false, world().random().range(0, kTeammateSpawns));
+    assignFoes();
+}

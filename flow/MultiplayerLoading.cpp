@@ -1,0 +1,125 @@
+#include "flow/MultiplayerLoading.h"
+
+#include "flow/Multiplayer.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kSetCount = 2;
+
+const bool kStaticsReset = [] {
+    eng::Statics::onReset([] { MultiplayerLoading::instance.reset(); });
+    return true;
+}();
+
+void growToSlots(std::vector<std::string>& saved, const char* field) {
+    if (saved.size() >= static_cast<std::size_t>(MultiplayerLoading::kSlots)) {
+        return;
+    }
+    eng::logWarningF("MultiplayerLoading: {} holds {} names, fewer than the {} slots; it is made longer",
+                     field, saved.size(), MultiplayerLoading::kSlots);
+    saved.resize(MultiplayerLoading::kSlots);
+}
+
+} // namespace
+
+void MultiplayerLoading::bindMethods(eng::MethodTable<MultiplayerLoading>& t) {
+    t.bind("DecreaseTimer", &MultiplayerLoading::DecreaseTimer);
+    t.bind("SetOpponent", &MultiplayerLoading::SetOpponent);
+    t.bind("SetPlayer", &MultiplayerLoading::SetPlayer);
+    // Two steps whose names differ only in case: the first waits for the final loading, the second loads.
+    t.bind("LoadGameplayScene", &MultiplayerLoading::LoadGameplayScene);
+    t.bind("ShowFinalLoading", &MultiplayerLoading::ShowFinalLoading);
+    t.bind("LoadGamePlayScene", &MultiplayerLoading::LoadGamePlayScene);
+}
+
+void MultiplayerLoading::awake() {
+    if (MultiplayerLoading* last = instance.get(); last && last != this) {
+        world().destroy(last->gameObject());
+    }
+    instance = this;
+    world().markSurvivesLoads(gameObject());
+}
+
+void MultiplayerLoading::start() {
+    TimeRemaining = kCountdown;
+    invoke("DecreaseTimer", kTick);
+    showTime();
+    invoke("SetOpponent", kOpponentStep);
+    invoke("SetPlayer", kPlayerStep);
+    invoke("LoadGameplayScene", kFinalLoadingAt);
+    a = world().random().range(0, kSetCount);
+    growToSlots(SavedOpponents, "SavedOpponents");
+    growToSlots(SavedPlayers, "SavedPlayers");
+}
+
+void MultiplayerLoading::DecreaseTimer() {
+    if (TimeRemaining > 0) {
+        --TimeRemaining;
+        invoke("DecreaseTimer", kTick);
+    }
+    showTime();
+}
+
+// Two digits from 9 down: "09 Sec".
+void MultiplayerLoading::showTime() {
+    if (!TimerText) {
+        return;
+    }
+    TimerText->text = (TimeRemaining > 9 ? "" : "0") + std::to_string(TimeRemaining) + " Sec";
+}
+
+void MultiplayerLoading::SetOpponent() {
+    fillSlot(i, OpponentsTextFields, OpponentImages, a == 0 ? OpponentsStrings_Set_1 : OpponentsStrings_Set_2,
+             SavedOpponents, "opponent");
+    if (i <= kSlots - 2) {
+        invoke("SetOpponent", kOpponentStep);
+        ++i;
+    }
+}
+
+void MultiplayerLoading::SetPlayer() {
+    fillSlot(j, PlayersTextFields, PlayerImages, a == 0 ? PlayersStrings_Set_1 : PlayersStrings_Set_2,
+             SavedPlayers, "teammate");
+    if (j <= kSlots - 2) {
+        invoke("SetPlayer", kPlayerStep);
+        ++j;
+    }
+}
+
+void MultiplayerLoading::fillSlot(int slot, const std::vector<eng::Ref<eng::Text>>& fields,
+                                  const std::vector<eng::Ref<eng::Image>>& images,
+                                  const std::vector<std::string>& set, std::vector<std::string>& saved,
+                                  const char* team) {
+    const auto k = static_cast<std::size_t>(slot);
+    if (k < images.size() && images[k]) {
+        images[k]->color = glm::vec4(1.f);
+    }
+    ENG_FAIL_IF(k >= set.size(),
+                "MultiplayerLoading: the {} name set {} has no name {}; the slot stays empty", team, a + 1,
+                slot);
+    if (k < fields.size() && fields[k]) {
+        fields[k]->text = set[k];
+    }
+    if (k < saved.size()) {
+        saved[k] = set[k];
+    }
+}
+
+void MultiplayerLoading::LoadGameplayScene() {
+    invoke("ShowFinalLoading", kFinalLoadingDelay);
+}
+
+void MultiplayerLoading::ShowFinalLoading() {
+    invoke("LoadGamePlayScene", kLoadDelay);
+}
+
+void MultiplayerLoading::LoadGamePlayScene() {
+    world().loadScene(Multiplayer::kSceneName);
+}
