@@ -5,14 +5,17 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "flow/ReviveScript.h"
+#include "platform/core/Transform.h"
 #include "platform/device/Device.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
 #include "ui/ButtonFunctions.h"
 #include "ui/ConfirmPanel.h"
+#include "ui/RewardedAdSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,74 @@ TEST_F(RewardOffers, TheFirstHandlerStaysInUseUntilItIsGone) {
     world.frame();
     auto& third = world.createObject("Third").addComponent<RewardedVideoHandler>();
     EXPECT_EQ(RewardedVideoHandler::instance.get(), &third);
+}
+
+// ---------------------------------------------------------------- the shipped scenes
+
+class ShippedRewardOffers : public testing_support::WorldTest {
+protected:
+    ShippedRewardOffers() { scenes::registerBuildScenes(world); }
+
+    void open(const char* scene) {
+        world.loadSceneNow(scene);
+        world.stepFrames(2);
+    }
+    // A scene's button, pressed as its bindings have it (the panel it sits on may be hidden).
+    void press(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        eng::GameObject* root = world.find(path.substr(0, slash));
+        eng::Transform* t = root ? root->transform().find(path.substr(slash + 1)) : nullptr;
+        ASSERT_NE(t, nullptr) << path;
+        t->gameObject().getComponent<eng::Button>()->onClick.invoke();
+    }
+    bool shown(std::string_view path) const { return world.find(path) != nullptr; }
+};
+
+TEST_F(ShippedRewardOffers, EveryLevelSceneAndTheMenuHasAHandlerWithItsPanels) {
+    for (const char* scene : {scenes::kMainMenuScene, scenes::kGameplayScene, "Sniper", "CoverFire"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        const RewardedVideoHandler* offers = RewardedVideoHandler::instance.get();
+        ASSERT_NE(offers, nullptr);
+        EXPECT_EQ(offers->gameObject().sceneName(), scene);
+        EXPECT_TRUE(offers->confirmPanel && offers->Loadingpanel && offers->MainCanvas);
+        EXPECT_TRUE(offers->NoInternetConnectionPrefab && offers->RewardPrefab && offers->DoubleRewardPrefab);
+    }
+}
+
+TEST_F(ShippedRewardOffers, TheMenuClearsAnyLevelAndItsButtonsOpenTheirOffers) {
+    world.store().setInt(keys::AnyLevel, 1);
+    open(scenes::kMainMenuScene);
+    EXPECT_EQ(world.store().getInt(keys::AnyLevel, -1), 0);
+    press("Menu Canvas/Mode Panel/Unlock Map 2 Button");
+    EXPECT_EQ(world.store().getInt(keys::Map2Unlocked, 0), 1);
+    world.system<eng::Device>().setReachability(eng::Reachability::NotReachable);
+    press("Menu Canvas/Main Menu Panel/More Games Button");
+    EXPECT_TRUE(shown("No Internet Connection"));
+}
+
+TEST_F(ShippedRewardOffers, TheLevelsDoubleRewardPaysThroughTheRewardedVideo) {
+    ui::setRewardedAdRoad([](eng::World&, std::function<void()> onReward) {
+        onReward();
+        return true;
+    });
+    open(scenes::kGameplayScene);
+    GameStat::instance->Score = 350;
+    press("GamePlay Canvas/Win Panel/Double Reward Button");
+    EXPECT_EQ(GameStat::instance->Score, 700);
+    EXPECT_EQ(GameStat::instance->TotalRewardText->text, "700");
+    EXPECT_EQ(world.store().getInt(keys::ScoreCoins, 0), 350);
+    EXPECT_TRUE(shown("Double Reward Notice"));
+}
+
+TEST_F(ShippedRewardOffers, TheRevivesRewardedButtonOpensTheLoadingPanelAndTheReviveClosesIt) {
+    open(scenes::kGameplayScene);
+    eng::GameObject& loading = *RewardedVideoHandler::instance->Loadingpanel;
+    ASSERT_EQ(RewardedVideoHandler::instance->getComponent<ReviveScript>(), ReviveScript::Instance.get());
+    press("GamePlay Canvas/Revive Screen/Revival Rewarded Button");
+    EXPECT_TRUE(loading.activeSelf());
+    ReviveScript::Instance->ReviveButtonWork();
+    EXPECT_FALSE(loading.activeSelf());
 }
 
 } // namespace
