@@ -162,7 +162,9 @@ void RewardedVideoHandler::ResetTimeAndGrenade() {
     eng::GameObject* player = world().find(kPlayer);
     InputScr = player ? player->getComponent<InputControl>() : nullptr;
     world().time().setTimeScale(1.f);
-    ENG_FAIL_IF(!InputScr, "RewardedVideoHandler '{}': no InputControl on \"{}\"; the grenade is not held",
+    ENG_FAIL_IF(!InputScr,
+                "RewardedVideoHandler '{}': ResetTimeAndGrenade finds no InputControl on \"{}\"; the grenade "
+                "is not held",
                 name(), kPlayer);
     InputScr->grenadeHold = true;
     granted("ResetTimeAndGrenade");

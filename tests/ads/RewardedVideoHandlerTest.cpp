@@ -26,7 +26,6 @@
 
 namespace {
 
-using Step = RewardedVideoHandler::Step;
 using eng::CanvasRenderMode;
 
 class RewardOffers : public testing_support::WorldTest {
@@ -97,7 +96,7 @@ protected:
 
 struct SavedGrant {
     const char* name;
-    Step grant;
+    const char* grant; // by name, as the scene binds it
     std::string_view key;
     int before;
     int after;
@@ -106,23 +105,19 @@ struct SavedGrant {
 
 TEST_F(RewardOffers, EachGrantSavesItsEffectAndShowsItsNotice) {
     const std::vector<SavedGrant> cases = {
-        {"coins", &RewardedVideoHandler::ShowResultCoins, keys::ScoreCoins, 120, 170, "Coins Notice"},
-        {"revive tokens", &RewardedVideoHandler::HandleShowResultRevivalCount, keys::RevivalCount, 1, 3,
-         "Reward Notice"},
-        {"revive tokens offer", &RewardedVideoHandler::ShowRewardedAdForRevivalCount, keys::RevivalCount, 0,
-         2, "Reward Notice"},
-        {"map 2", &RewardedVideoHandler::HandleShowResultMap2, keys::Map2Unlocked, 0, 1, "Reward Notice"},
-        {"map 2 offer", &RewardedVideoHandler::ShowRewardedAdForUnlockMap2, keys::Map2Unlocked, 0, 1,
-         "Reward Notice"},
-        {"any level", &RewardedVideoHandler::ShowResultUnlockAnyLevel, keys::AnyLevel, 0, 1,
-         "Any Level Notice"},
+        {"coins", "ShowResultCoins", keys::ScoreCoins, 120, 170, "Coins Notice"},
+        {"revive tokens", "HandleShowResultRevivalCount", keys::RevivalCount, 1, 3, "Reward Notice"},
+        {"revive tokens offer", "ShowRewardedAdForRevivalCount", keys::RevivalCount, 0, 2, "Reward Notice"},
+        {"map 2", "HandleShowResultMap2", keys::Map2Unlocked, 0, 1, "Reward Notice"},
+        {"map 2 offer", "ShowRewardedAdForUnlockMap2", keys::Map2Unlocked, 0, 1, "Reward Notice"},
+        {"any level", "ShowResultUnlockAnyLevel", keys::AnyLevel, 0, 1, "Any Level Notice"},
     };
     makeHandler();
     world.frame();
     for (const SavedGrant& c : cases) {
         SCOPED_TRACE(c.name);
         world.store().setInt(c.key, c.before);
-        (handler->*c.grant)();
+        handler->callMethod(c.grant);
         EXPECT_EQ(saved(c.key), c.after);
         eng::GameObject* made = world.find(c.notice);
         ASSERT_NE(made, nullptr);
@@ -145,7 +140,7 @@ TEST_F(RewardOffers, DoubleRewardDoublesTheLevelScoreShowsItAndPaysTheOldScore) 
 
 struct CarriedGrant {
     const char* name;
-    Step grant;
+    const char* grant; // by name, as the scene binds it
     const char* checkString;
     const char* checkString2;
     const char* leavesThrough; // the loading screen shown, or nullptr
@@ -153,11 +148,10 @@ struct CarriedGrant {
 
 TEST_F(RewardOffers, WeaponGrantsCarryTheirRequestIntoTheNextLevel) {
     const std::vector<CarriedGrant> cases = {
-        {"try weapon", &RewardedVideoHandler::HandleShowResultTryWeapon, "TryWeapon", "TryWeapon", nullptr},
-        {"upgrade", &RewardedVideoHandler::UpgradeWeapon, "UpgradeWeapon", "", "Fake Loading Home"},
-        {"medkits", &RewardedVideoHandler::GetMedKitsAndGrenades, "GetMedKitsAndGrenades", "",
-         "Fake Loading Home"},
-        {"retry", &RewardedVideoHandler::Restart, "", "", "Fake Loading Game"},
+        {"try weapon", "HandleShowResultTryWeapon", "TryWeapon", "TryWeapon", nullptr},
+        {"upgrade", "UpgradeWeapon", "UpgradeWeapon", "", "Fake Loading Home"},
+        {"medkits", "GetMedKitsAndGrenades", "GetMedKitsAndGrenades", "", "Fake Loading Home"},
+        {"retry", "Restart", "", "", "Fake Loading Game"},
     };
     makeHandler();
     world.frame();
@@ -165,7 +159,7 @@ TEST_F(RewardOffers, WeaponGrantsCarryTheirRequestIntoTheNextLevel) {
         SCOPED_TRACE(c.name);
         GameStat::CheckString.clear();
         GameStat::CheckString2.clear();
-        (handler->*c.grant)();
+        handler->callMethod(c.grant);
         EXPECT_EQ(GameStat::CheckString, c.checkString);
         EXPECT_EQ(GameStat::CheckString2, c.checkString2);
         if (c.leavesThrough) {
@@ -259,26 +253,26 @@ TEST_F(RewardOffers, TheRevivalOfferGoesStraightToTheLoadingPanel) {
 
 struct OfferCase {
     const char* name;
-    Step offer;
+    const char* offer;
 };
 
 TEST_F(RewardOffers, OfflineEveryOfferShowsOnlyTheNoConnectionNotice) {
     const std::vector<OfferCase> cases = {
-        {"levels", &RewardedVideoHandler::ShowRewardedAdForLevels},
-        {"guns", &RewardedVideoHandler::ShowRewardedAdForGuns},
-        {"revival", &RewardedVideoHandler::ShowRewardedAdForRevival},
-        {"double", &RewardedVideoHandler::ShowRewardedAdForDoubleReward},
-        {"any level", &RewardedVideoHandler::ShowRewardedAdForUnlockAnyLevel},
-        {"guns at start", &RewardedVideoHandler::ShowRewardedAdForGunsAtStart},
-        {"try weapon", &RewardedVideoHandler::ShowRewardedAdForTryWeapon},
-        {"more games", &RewardedVideoHandler::ShowRewardedAdForMoreGames},
+        {"levels", "ShowRewardedAdForLevels"},
+        {"guns", "ShowRewardedAdForGuns"},
+        {"revival", "ShowRewardedAdForRevival"},
+        {"double", "ShowRewardedAdForDoubleReward"},
+        {"any level", "ShowRewardedAdForUnlockAnyLevel"},
+        {"guns at start", "ShowRewardedAdForGunsAtStart"},
+        {"try weapon", "ShowRewardedAdForTryWeapon"},
+        {"more games", "ShowRewardedAdForMoreGames"},
     };
     makeHandler();
     world.frame();
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
         setOnline(false);
-        (handler->*c.offer)();
+        handler->callMethod(c.offer);
         EXPECT_TRUE(shown("No Internet"));
         EXPECT_FALSE(confirmShown());
         EXPECT_FALSE(loadingShown());
@@ -286,7 +280,7 @@ TEST_F(RewardOffers, OfflineEveryOfferShowsOnlyTheNoConnectionNotice) {
         world.destroy(*world.find("No Internet"));
         world.frame();
         setOnline(true);
-        (handler->*c.offer)();
+        handler->callMethod(c.offer);
         EXPECT_FALSE(shown("No Internet")) << "online there is a connection to speak of";
         handler->CloseConfirm();
         handler->ShowRewardedRevival();
@@ -307,22 +301,20 @@ TEST_F(RewardOffers, TheFlamethrowerRetryButtonShowsTheNoticeOnlyOffline) {
 // ---------------------------------------------------------------- missing scene objects
 
 TEST_F(RewardOffers, AGrantWhoseSceneObjectIsMissingLogsAndChangesNothing) {
-    const std::vector<std::pair<Step, const char*>> cases = {
-        {&RewardedVideoHandler::HandleShowResultGuns, "HandleShowResultGuns"},
-        {&RewardedVideoHandler::UpgradeWeapon, "UpgradeWeapon"},
-        {&RewardedVideoHandler::GetMedKitsAndGrenades, "GetMedKitsAndGrenades"},
-        {&RewardedVideoHandler::ResetTime, "ResetTime"},
-        {&RewardedVideoHandler::Restart, "Restart"},
-        {&RewardedVideoHandler::HandleShowResultRevival, "HandleShowResultRevival"},
-        {&RewardedVideoHandler::HandleShowResultDoubleReward, "HandleShowResultDoubleReward"},
-        {&RewardedVideoHandler::ResetTimeAndGrenade, "grenade"},
-    };
+    const char* const grants[] = {"HandleShowResultGuns",
+                                  "UpgradeWeapon",
+                                  "GetMedKitsAndGrenades",
+                                  "ResetTime",
+                                  "Restart",
+                                  "HandleShowResultRevival",
+                                  "HandleShowResultDoubleReward",
+                                  "ResetTimeAndGrenade"};
     makeHandler(false); // a menu: no "Scripts", no player, no revive offer
     world.frame();
-    for (const auto& [grant, line] : cases) {
-        SCOPED_TRACE(line);
-        (handler->*grant)();
-        EXPECT_TRUE(log.containsPart(line));
+    for (const char* grant : grants) {
+        SCOPED_TRACE(grant);
+        handler->callMethod(grant);
+        EXPECT_TRUE(log.containsPart(std::string(grant) + " ")) << "a line names the grant";
         EXPECT_FALSE(shown("Reward Notice"));
     }
     EXPECT_EQ(GameStat::CheckString, "") << "no request is carried when the level cannot be left";
