@@ -1,5 +1,6 @@
 #include "flow/ReviveScript.h"
 
+#include "ads/RewardedVideoHandler.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/core/SceneRefs.h"
@@ -105,6 +106,9 @@ void ReviveScript::ReviveButtonWork() {
     if (GameStat* level = GameStat::instance.get()) {
         level->GiveHealthOnRewardedVideo(kRevivedHealth);
         setActiveIfSet(level->FailScreen, false);
+    }
+    if (RewardedVideoHandler* offers = RewardedVideoHandler::instance.get()) {
+        offers->hideLoadingPanel();
     }
 }
 

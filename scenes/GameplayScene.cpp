@@ -14,6 +14,7 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/HideSeekActors.h"
+#include "scenes/RewardOffers.h"
 #include "scenes/SceneKit.h"
 
 #include <string>
@@ -83,6 +84,7 @@ void buildGameplayScene(eng::World& w) {
     buildIntroCamera(w, gs, rig);
     buildLevelEnd(w, gs, rig);
     buildFailAndOffers(w, gs, rig);
+    buildLevelRewardOffers(w, gs);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     setUpFleeSpawner(w, spawner, hud);
     // The automatic attack looks past the room's bounds volume and the player's own colliders.

@@ -10,6 +10,7 @@
 #include "scenes/LoadingScreens.h"
 #include "scenes/MenuParts.h"
 #include "scenes/MenuShop.h"
+#include "scenes/RewardOffers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplashScene.h"
@@ -120,6 +121,7 @@ void buildMainMenuScene(eng::World& w) {
         &loadingScreen(w, loading, "Gameplay Loading Panel", kGameplayScene, false, true, true).gameObject();
     buildSounds(w, flow);
     buildSettingsPanel(w, ui, *flow.mainMenuPanel);
+    buildMenuRewardOffers(w, flow, ui);
 }
 
 } // namespace scenes

@@ -15,6 +15,7 @@
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/RewardOffers.h"
 #include "scenes/SceneKit.h"
 
 #include <string>
@@ -65,6 +66,7 @@ ShooterRig buildShooterBase(eng::World& w) {
     buildWeaponSet(w, rig.player, hud);
     buildIntroCamera(w, *rig.gs, rig.player);
     buildLevelEnd(w, *rig.gs, rig.player);
+    buildLevelRewardOffers(w, *rig.gs);
     return rig;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ButtonFunctions.h"
 
+#include "ads/RewardedVideoHandler.h"
 #include "flow/GameStat.h"
 #include "platform/core/World.h"
 
@@ -48,8 +49,12 @@ void ButtonFunctions::RestartBtn() {
     }
 }
 
-// The offer's no-connection notice belongs to the reward offers, which this build does not have yet.
-void ButtonFunctions::RestartWithFlameThrowerBtn() {}
+// The flamethrower retry is offered through the reward offers; offline their notice says why it is not.
+void ButtonFunctions::RestartWithFlameThrowerBtn() {
+    if (RewardedVideoHandler* offers = RewardedVideoHandler::instance.get()) {
+        offers->showNoConnectionNotice();
+    }
+}
 
 void ButtonFunctions::HomeBtn() {
     if (GameStat* flow = GameStat::instance.get()) {

@@ -1,0 +1,172 @@
+#include "ads/RewardedVideoHandler.h"
+
+#include "flow/PrefKeys.h"
+#include "platform/core/SceneRefs.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "ui/ConfirmPanel.h"
+
+namespace {
+
+// The menu scene, where a handler starting up clears the unlock-any-level flag.
+constexpr std::string_view kMenuScene = "MainMenu";
+
+const bool kStaticsReset = [] {
+    eng::Statics::onReset([] { RewardedVideoHandler::instance.reset(); });
+    return true;
+}();
+
+} // namespace
+
+void RewardedVideoHandler::bindMethods(eng::MethodTable<RewardedVideoHandler>& t) {
+    t.bind("ShowRewardedAdForLevels", &RewardedVideoHandler::ShowRewardedAdForLevels);
+    t.bind("ShowRewardedAdForGuns", &RewardedVideoHandler::ShowRewardedAdForGuns);
+    t.bind("LoadRewardedLevels", &RewardedVideoHandler::LoadRewardedLevels);
+    t.bind("LoadRewardedGuns", &RewardedVideoHandler::LoadRewardedGuns);
+    t.bind("LoadRewardedDoubleReward", &RewardedVideoHandler::LoadRewardedDoubleReward);
+    t.bind("ShowRewardedLevels", &RewardedVideoHandler::ShowRewardedLevels);
+    t.bind("ShowRewardedGuns", &RewardedVideoHandler::ShowRewardedGuns);
+    t.bind("ShowRewardedDouble", &RewardedVideoHandler::ShowRewardedDouble);
+    t.bind("ShowRewardedRevival", &RewardedVideoHandler::ShowRewardedRevival);
+    t.bind("LoadRewardedCoins", &RewardedVideoHandler::LoadRewardedCoins);
+    t.bind("ShowRewardedCoins", &RewardedVideoHandler::ShowRewardedCoins);
+    t.bind("CloseConfirm", &RewardedVideoHandler::CloseConfirm);
+    t.bind("ShowRewardedAdForRevival", &RewardedVideoHandler::ShowRewardedAdForRevival);
+    t.bind("LoadRewardedRevival", &RewardedVideoHandler::LoadRewardedRevival);
+    t.bind("ShowRewardedAdForDoubleReward", &RewardedVideoHandler::ShowRewardedAdForDoubleReward);
+    t.bind("ShowRewardedAdForUnlockAnyLevel", &RewardedVideoHandler::ShowRewardedAdForUnlockAnyLevel);
+    t.bind("ShowRewardedAdForGunsAtStart", &RewardedVideoHandler::ShowRewardedAdForGunsAtStart);
+    t.bind("ShowRewardedAdForTryWeapon", &RewardedVideoHandler::ShowRewardedAdForTryWeapon);
+    t.bind("ShowRewardedAdForMoreGames", &RewardedVideoHandler::ShowRewardedAdForMoreGames);
+    t.bind("ShowRewardedAdForRevivalCount", &RewardedVideoHandler::ShowRewardedAdForRevivalCount);
+    t.bind("ShowRewardedAdForUnlockMap2", &RewardedVideoHandler::ShowRewardedAdForUnlockMap2);
+    t.bind("ShowRewardedAdForCoins", &RewardedVideoHandler::ShowRewardedAdForCoins);
+    t.bind("ShowResultLevels", &RewardedVideoHandler::ShowResultLevels);
+    t.bind("ShowResultGuns", &RewardedVideoHandler::ShowResultGuns);
+    t.bind("ShowRewardedAdForSkipLevel", &RewardedVideoHandler::ShowRewardedAdForSkipLevel);
+    bindGrantMethods(t);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void RewardedVideoHandler::awake() {
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void RewardedVideoHandler::start() {
+    if (world().activeSceneName() == kMenuScene) {
+        store().setInt(keys::AnyLevel, 0);
+    }
+}
+
+// ---------------------------------------------------------------- offers
+
+void RewardedVideoHandler::offerWithConfirm(Step loadStep) {
+    if (showNoConnectionNotice()) {
+        return;
+    }
+    setOverlay(true);
+    setActiveIfSet(confirmPanel, true);
+    hookConfirm(loadStep);
+}
+
+void RewardedVideoHandler::CloseConfirm() {
+    setOverlay(false);
+    setActiveIfSet(confirmPanel, false);
+}
+
+// The revive cannot wait for the player: the confirm panel goes straight on to the loading panel, which
+// stays until the revive hides it.
+void RewardedVideoHandler::ShowRewardedAdForRevival() {
+    if (showNoConnectionNotice()) {
+        return;
+    }
+    setOverlay(true);
+    setActiveIfSet(confirmPanel, true);
+    LoadRewardedRevival();
+}
+
+void RewardedVideoHandler::LoadRewardedRevival() {
+    setActiveIfSet(confirmPanel, false);
+    setActiveIfSet(Loadingpanel, true);
+}
+
+void RewardedVideoHandler::ShowRewardedAdForDoubleReward() {
+    if (showNoConnectionNotice()) {
+        return;
+    }
+    setOverlay(true);
+    ShowRewardedDouble();
+}
+
+// ---------------------------------------------------------------- shared steps
+
+bool RewardedVideoHandler::showNoConnectionNotice() {
+    if (world().system<eng::Device>().online()) {
+        return false;
+    }
+    createNotice(NoInternetConnectionPrefab);
+    return true;
+}
+
+std::function<void()> RewardedVideoHandler::rewardFor(Step grant) {
+    return [self = eng::Ref<RewardedVideoHandler>(this), grant] {
+        RewardedVideoHandler* handler = self.get();
+        ENG_FAIL_IF(!handler, "RewardedVideoHandler: a reward came after its offer's scene was left; "
+                              "nothing is granted");
+        (handler->*grant)();
+    };
+}
+
+void RewardedVideoHandler::setOverlay(bool overlay) {
+    eng::Canvas* canvas = MainCanvas ? MainCanvas->getComponent<eng::Canvas>() : nullptr;
+    if (!canvas) {
+        return;
+    }
+    canvas->renderMode =
+        overlay ? eng::CanvasRenderMode::ScreenSpaceOverlay : eng::CanvasRenderMode::ScreenSpaceCamera;
+}
+
+void RewardedVideoHandler::hookConfirm(Step loadStep) {
+    const ConfirmPanel* panel = confirmPanel ? confirmPanel->getComponent<ConfirmPanel>() : nullptr;
+    ENG_FAIL_IF(!panel || !panel->showBtn,
+                "RewardedVideoHandler '{}': the confirm panel or its button is not set; the offer cannot "
+                "go on",
+                name());
+    if (eng::Button* old = hookedButton_.get()) {
+        old->onClick.removeListener(hookedListener_);
+    }
+    hookedButton_ = panel->showBtn;
+    hookedListener_ =
+        panel->showBtn->onClick.addListener([self = eng::Ref<RewardedVideoHandler>(this), loadStep] {
+            if (RewardedVideoHandler* handler = self.get()) {
+                (handler->*loadStep)();
+            }
+        });
+}
+
+void RewardedVideoHandler::openLoading(Step closeStep) {
+    setActiveIfSet(confirmPanel, false);
+    setActiveIfSet(Loadingpanel, true);
+    invoke(closeStep, kLoadingSeconds);
+}
+
+void RewardedVideoHandler::closeLoading() {
+    setActiveIfSet(Loadingpanel, false);
+    setOverlay(false);
+}
+
+void RewardedVideoHandler::createNotice(const eng::Template& notice) {
+    if (notice) {
+        world().instantiate(notice);
+    }
+}
+
+eng::KeyValueStore& RewardedVideoHandler::store() const {
+    return world().store();
+}

@@ -1,0 +1,60 @@
+// The reward offers through the runner: on the fail screen's revive offer, the token offer grants two
+// revive tokens, and one of them revives the player.
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class RewardOffersRoad : public e2e::RunnerScratch {
+protected:
+    json play(double seconds) {
+        eng::Log::get().setStderr(false);
+        {
+            eng::KeyValueStore kv;
+            kv.open(store);
+            kv.setInt("Level", 2);
+            kv.setInt("PREF_ROLE", 0);
+            kv.setInt("RevivalCount", 0);
+            EXPECT_TRUE(kv.save());
+        }
+        const e2e::RunResult r = e2e::runRunner(
+            {"--scene", scenes::kGameplayScene, "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",
+             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
+            dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << r.err;
+        return s;
+    }
+    static json component(const json& s, const std::string& path, const char* cls) {
+        for (const json& o : s["objects"]) {
+            if (o["path"] == path) {
+                return o["components"][cls];
+            }
+        }
+        return json();
+    }
+};
+
+TEST_F(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
+    const json s = play(40);
+    const json offers = component(s, "GamePlay Canvas/Revive Offer", "RewardedVideoHandler");
+    EXPECT_EQ(offers["lastGrant"], "HandleShowResultRevivalCount");
+    EXPECT_EQ(offers["Loadingpanel"], false);
+    EXPECT_EQ(s["store"]["RevivalCount"]["value"], 1) << "two granted, one spent";
+    const json body = component(s, "FPS Player", "FPSPlayer");
+    EXPECT_EQ(body["dead"], false);
+    EXPECT_EQ(body["hitPoints"], 100.0);
+}
+
+} // namespace
