@@ -98,8 +98,9 @@ TEST_F(CoverRunTest, TheRunGoesFromCoverToCoverAndStopsWithinAUnit) {
 
     runOut();
     ASSERT_FALSE(run->running);
+    // Stopped as soon as it came within a unit, not at the point itself.
     EXPECT_LT(glm::distance(pos(), glm::vec3(0.f, 1.f, 6.f)), 1.f);
-    EXPECT_GT(glm::distance(pos(), glm::vec3(0.f, 1.f, 0.f)), 4.f) << "the body went along";
+    EXPECT_GT(glm::distance(pos(), glm::vec3(0.f, 1.f, 6.f)), 0.8f);
     EXPECT_EQ(run->i, 1);
     EXPECT_TRUE(fire1->enabled());
     EXPECT_TRUE(fire2->enabled());
