@@ -1,8 +1,9 @@
-// The runner plays the cover run: the player runs to the first cover, kills the enemy in front with the
-// revolver and reloads, runs to the second cover on the HUD's button, and the air strike kills the rest that
-// stand; automatic attack stays off throughout.
+// The runner plays the combat powers: the cover run (the player runs to the first cover, kills the enemy in
+// front with the revolver and reloads, runs to the second cover on the HUD's button, and the air strike kills
+// the rest that stand; automatic attack stays off throughout), and a level started by the flamethrower retry.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
 #include "scenes/ShooterScenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
@@ -18,16 +19,22 @@ using nlohmann::json;
 
 namespace {
 
-class CoverRunRoad : public e2e::RunnerScratch {
+class CombatPowersRoad : public e2e::RunnerScratch {
 protected:
-    void writeLevel(int level) {
+    void writeStore(int level, int useFlamethrower) {
         fs::remove(store);
         eng::Log::get().setStderr(false);
         eng::KeyValueStore kv;
         kv.open(store);
         kv.setInt("Level", level);
         kv.setInt("AutoShoot", 1);
+        kv.setInt("UseFlamethrower", useFlamethrower);
         ASSERT_TRUE(kv.save());
+    }
+    e2e::RunResult playRetry(const char* seconds) {
+        return e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", seconds, "--seed", "7",
+                               "--store", store.string(), "--state-out", state.string()},
+                              dir);
     }
     e2e::RunResult play() {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverrun.txt";
@@ -57,10 +64,10 @@ const json* lastCover(const json& state) {
     return nullptr;
 }
 
-TEST_F(CoverRunRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
+TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
-        writeLevel(level);
+        writeStore(level, 0);
         const e2e::RunResult r = play();
         ASSERT_EQ(r.exitCode, 0) << what << "\n" << r.err;
         const json s = json::parse(e2e::readText(state));
@@ -94,6 +101,30 @@ TEST_F(CoverRunRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillTh
         EXPECT_EQ(s["store"]["TotalKills"]["value"], 3) << what;
         EXPECT_EQ(s["store"]["AutoShoot"]["value"], 0) << what;
         EXPECT_FALSE((*component(s, "FPSPlayer"))["dead"]) << what;
+    }
+}
+
+// The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5 s
+// after that.
+TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
+    struct Moment {
+        const char* seconds;
+        bool flaming;
+    };
+    for (const Moment m : {Moment{"2.4", false}, Moment{"6", true}}) {
+        writeStore(0, 1);
+        const e2e::RunResult r = playRetry(m.seconds);
+        ASSERT_EQ(r.exitCode, 0) << m.seconds << "\n" << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << m.seconds << "\n" << r.err;
+        EXPECT_EQ(s["store"]["UseFlamethrower"]["value"], 0) << m.seconds;
+        const json* weapons = component(s, "PlayerWeapons");
+        ASSERT_NE(weapons, nullptr) << m.seconds;
+        EXPECT_EQ((*weapons)["weaponNumber"], 16) << m.seconds;
+        const json* flamer = component(s, "FlamerScript");
+        ASSERT_NE(flamer, nullptr) << m.seconds;
+        EXPECT_EQ((*flamer)["flag"], m.flaming) << m.seconds;
+        EXPECT_EQ((*flamer)["a"], 18) << m.seconds << ": the melee weapon the loadout gave";
     }
 }
 
