@@ -5,6 +5,7 @@
 #include "combat/FlamerScript.h"
 #include "combat/SpawnAirStrike.h"
 #include "flow/GameStat.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
@@ -158,9 +159,11 @@ void buildAirStrike(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
 
 void buildPowers(eng::World& w, GameStat& gs, const PlayerRig& rig, eng::GameObject& hud, bool hideMode) {
     FlamerScript& flamer = buildFlamer(w, hud);
-    // Hide-mode levels switch the flamethrower power off with the melee loadout.
+    // Hide-mode levels switch the flamethrower power off with the melee loadout: its buttons are not offered
+    // there (the fail screen's retry still reaches it).
     if (hideMode) {
         gs.flamerScript = &flamer;
+        setActiveIfSet(flamer.FlamerPanelOpenBtn, false);
     }
     buildAirStrike(w, rig, hud);
 }
