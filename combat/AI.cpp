@@ -82,7 +82,7 @@ void AI::onDisable() {
 void AI::start() {
     findOwnParts();
     findPlayer();
-    for (eng::GameObject* cover : world().findAllWithTag("Cover")) {
+    for (eng::GameObject* cover : world().findAllWithTag(kCoverTag)) {
         covers_.emplace_back(cover);
     }
     if (startPosition == glm::vec3(0.f)) {

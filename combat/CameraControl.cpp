@@ -98,7 +98,7 @@ void CameraControl::lateUpdate() {
     }
     readViewInput();
     glm::quat rot = MouseLookComponent ? MouseLookComponent->lookRotation() : transform().rotation();
-    glm::vec3 anim = CameraAnglesAnim;
+    glm::vec3 anim = CameraAnglesAnim + glm::vec3(offset.x, offset.y, 0.f);
     if (CamAndWeapAnimsComponent) {
         anim += CamAndWeapAnimsComponent->camAngleAnim;
     }

@@ -59,6 +59,7 @@ public:
     float distanceSpeed = 8.f;       // metres per second the camera moves in and out
     float wallMargin = 0.2f;         // kept between the camera and a wall behind it
     glm::vec3 CameraAnglesAnim{0.f}; // degrees of camera animation, zeroed by the inventory on a switch
+    glm::vec2 offset{0.f};           // pitch and yaw in degrees on top of the look (the cover run's legs)
 
     // End of the intro: the HUD comes on and the weapon camera follows 0.2 s later.
     void TurnOffGrandViewCamera();

@@ -4,10 +4,10 @@
 #include "combat/CameraControl.h"
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
+#include "combat/FlamerScript.h"
 #include "combat/InputControl.h"
 #include "combat/Ironsights.h"
 #include "combat/WeaponBehavior.h"
-#include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -159,16 +159,12 @@ void PlayerWeapons::startFlamethrowerRetry() {
     }
     firstWeapon = 0;
     store.setInt(keys::UseFlamethrower, 0);
-    // The flamethrower power is reached through the level flow's link to it; until a scene has one, the
-    // retry only starts with weapon 0.
     world()
         .system<eng::TweenSystem>()
         .delayedCall(kFlamerRetryDelay,
                      [] {
-                         GameStat* flow = GameStat::instance.get();
-                         eng::Component* flamer = flow ? flow->flamerScript.get() : nullptr;
-                         if (flamer && flamer->hasMethod("FlamerButtonWorkInfinity")) {
-                             flamer->callMethod("FlamerButtonWorkInfinity");
+                         if (FlamerScript* flamer = FlamerScript::instance.get()) {
+                             flamer->FlamerButtonWorkInfinity();
                          }
                      })
         .setUpdate(true)

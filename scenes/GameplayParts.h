@@ -68,5 +68,9 @@ void buildTopBar(eng::World& w, GameStat& gs, eng::GameObject& hud);
 // The revive offer the fail screen opens, the HUD's pause, medkit, trial-gun and weapon-shop buttons, the
 // trial-gun offer and the in-level weapon shop (after the level end, whose panel buttons it adds to).
 void buildFailAndOffers(eng::World& w, GameStat& gs, const PlayerRig& rig);
+// The flamethrower power and the air strike with their HUD and offer panels (after the weapon set, whose fire
+// buttons the flamethrower switches off); in hide-mode levels the melee loadout switches the flamethrower off
+// and its buttons are hidden.
+void buildPowers(eng::World& w, GameStat& gs, const PlayerRig& rig, eng::GameObject& hud, bool hideMode);
 
 } // namespace scenes

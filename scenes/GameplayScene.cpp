@@ -85,6 +85,7 @@ void buildGameplayScene(eng::World& w) {
     buildLevelEnd(w, gs, rig);
     buildFailAndOffers(w, gs, rig);
     buildLevelRewardOffers(w, gs);
+    buildPowers(w, gs, rig, hud, true);
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     setUpFleeSpawner(w, spawner, hud);
     // The automatic attack looks past the room's bounds volume and the player's own colliders.

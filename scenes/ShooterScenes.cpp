@@ -1,16 +1,24 @@
 #include "scenes/ShooterScenes.h"
 
+#include "combat/AI.h"
 #include "combat/AIGenerator.h"
 #include "combat/AIManager.h"
+#include "combat/ChangeCameraAngle.h"
+#include "combat/CoverFireController.h"
 #include "combat/CreateNewEnemyForPlayer.h"
 #include "combat/FPSPlayer.h"
+#include "combat/MovePlayerAndCamera.h"
 #include "combat/NPCRegistry.h"
 #include "combat/WaypointGroup.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
 #include "hideseek/MonsterTransformManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
@@ -27,12 +35,21 @@ namespace {
 
 // Where the enemies of a level stand, as x, z from the hider's spawn of its environment (the player looks
 // along +z); the first `shown` are there from the start, the rest appear one per kill.
+// A stop of the cover run: where it is, the yaw the player turns to there, and the camera's angles on the
+// way to it (none when zero).
+struct CoverPoint {
+    glm::vec2 at{0.f};
+    float facing = 0.f;
+    glm::vec2 camera{0.f};
+};
+
 struct ShooterLevel {
     std::vector<glm::vec2> enemies;
     int shown = 0;
     std::vector<glm::vec2> patrol; // waypoints of the generated enemies' route
     int generated = 0;             // enemies made at the level's start from the pool
-    std::vector<glm::vec2> covers;
+    std::vector<glm::vec2> covers; // crates the enemies hide behind
+    std::vector<CoverPoint> coverRun;
 };
 
 glm::vec3 inYard(int level, glm::vec2 offset, float y = 0.f) {
@@ -67,7 +84,26 @@ ShooterRig buildShooterBase(eng::World& w) {
     buildIntroCamera(w, *rig.gs, rig.player);
     buildLevelEnd(w, *rig.gs, rig.player);
     buildLevelRewardOffers(w, *rig.gs);
+    buildPowers(w, *rig.gs, rig.player, hud, false);
     return rig;
+}
+
+// The one object tagged "Cover" of the level, its children the run's stops in order, at the height of the
+// player's centre (the run measures its arrival from there).
+void buildCoverRun(eng::World& w, eng::GameObject& root, int index, const std::vector<CoverPoint>& run) {
+    if (run.empty()) {
+        return;
+    }
+    eng::GameObject& points = place(w, &root, "Cover Points");
+    points.setTag("Cover");
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        eng::GameObject& point = place(w, &points, "Cover Point " + std::to_string(i + 1),
+                                       inYard(index, run[i].at, kFallbackSpawn.y));
+        point.transform().setEulerAngles({0.f, run[i].facing, 0.f});
+        if (run[i].camera != glm::vec2(0.f)) {
+            point.addComponent<ChangeCameraAngle>().NewCameraAngles = run[i].camera;
+        }
+    }
 }
 
 void buildLevel(eng::World& w, const ShooterRig& rig, eng::GameObject& levels, int index,
@@ -90,8 +126,9 @@ void buildLevel(eng::World& w, const ShooterRig& rig, eng::GameObject& levels, i
         eng::BoxCollider& crate =
             solidBox(w, root, "Crate " + std::to_string(i + 1), inYard(index, l.covers[i], 0.6f),
                      {1.2f, 1.2f, 1.2f}, eng::NavArea::Obstacle);
-        crate.gameObject().setTag("Cover");
+        crate.gameObject().setTag(AI::kCoverTag);
     }
+    buildCoverRun(w, root, index, l.coverRun);
     if (!l.patrol.empty()) {
         level.useWaypointGroups = true;
         eng::GameObject& route = place(w, &root, "Patrol Route");
@@ -110,6 +147,53 @@ void buildLevels(eng::World& w, const ShooterRig& rig, const ShooterLevel& l) {
     eng::GameObject& levels = place(w, nullptr, "Levels");
     for (int i = 0; i < GameStat::kLevelCount; ++i) {
         buildLevel(w, rig, levels, i, l);
+    }
+}
+
+// The player body's animator of the run: running, covering, firing and reloading poses.
+eng::AnimatorControllerPtr coverBodyController() {
+    static const eng::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>("Cover Fire Body");
+        c->addBool("isRun").addBool("isCover").addBool("isFire").addBool("isReload");
+        c->addLayer("Base Layer");
+        for (const char* state : {"Idle", "Run", "Cover", "Fire", "Reload"}) {
+            c->addState(state, 1.f, true);
+        }
+        c->addTransition("Idle", "Run").whenBool("isRun", true);
+        c->addAnyStateTransition("Run").whenBool("isRun", true);
+        c->addAnyStateTransition("Cover").whenBool("isCover", true).whenBool("isRun", false);
+        c->addAnyStateTransition("Fire").whenBool("isFire", true);
+        c->addAnyStateTransition("Reload").whenBool("isReload", true);
+        return c;
+    }();
+    return controller;
+}
+
+eng::GameObject* hudButton(const GameStat& gs, const char* name) {
+    eng::Transform* t = gs.PlayerCanvas ? gs.PlayerCanvas->transform().find(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+}
+
+// The run on the player: a guide walked by its agent carries the body from cover to cover; the fire buttons
+// go off on the way, and the HUD's next-cover button starts the next leg.
+void buildCoverRunner(eng::World& w, const ShooterRig& rig) {
+    eng::GameObject& player = *rig.player.player;
+    auto& guide =
+        place(w, nullptr, "Cover Run Guide", player.transform().position()).addComponent<eng::NavAgent>();
+    guide.speed = 5.f;
+    guide.angularSpeed = 360.f;
+    guide.setEnabled(false);
+    auto& run = player.addComponent<CoverFireController>();
+    run.agent = &guide;
+    run.mover = &player.addComponent<MovePlayerAndCamera>();
+    auto& body = place(w, &player, "Cover Fire Body", {0.f, -1.f, 0.f});
+    body.setLayer(kPlayerLayer);
+    run.PlayerAnimator = &body.addComponent<eng::Animator>();
+    run.PlayerAnimator->setController(coverBodyController());
+    run.Fire1 = hudButton(*rig.gs, "Fire Button");
+    run.Fire2 = hudButton(*rig.gs, "Grenade Fire Button");
+    if (rig.gs->PlayerCanvas) {
+        button(w, *rig.gs->PlayerCanvas, "Next Cover Button").onClick.bind(run, "SetDestination");
     }
 }
 
@@ -132,7 +216,10 @@ void buildCoverFireScene(eng::World& w) {
     level.shown = 2;
     // Beyond the reach of the first enemy's cover search, within the second's.
     level.covers = {{10.f, 16.f}};
+    // Straight ahead first, then off to the left facing the second enemy, then up the right side.
+    level.coverRun = {{{0.f, 2.5f}, 0.f, {}}, {{-3.f, 5.f}, 55.f, {5.f, -20.f}}, {{3.f, 6.f}, 0.f, {}}};
     buildLevels(w, rig, level);
+    buildCoverRunner(w, rig);
 }
 
 } // namespace scenes

@@ -66,7 +66,7 @@ TEST_F(ShooterScenes, AHitEnemyRunsForTheNearestCoverAndKeepsTheTarget) {
         brute = brain->EnemyName == "Brute" ? &brain->gameObject() : brute;
     }
     ASSERT_NE(brute, nullptr);
-    const eng::GameObject* crate = world.findWithTag("Cover");
+    const eng::GameObject* crate = world.findWithTag(AI::kCoverTag);
     ASSERT_NE(crate, nullptr);
     const float before = glm::distance(brute->transform().position(), crate->transform().position());
     LocationDamage& chest = *brute->transform().find("Chest")->gameObject().getComponent<LocationDamage>();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+// What the power buttons of the HUD share: the free-use label and switching the button an object carries.
+namespace power_hud {
+
+// "Free: 2" while free uses are left, else "Ad"; nothing without a label.
+inline void showFreeUses(const eng::Ref<eng::Text>& label, int left) {
+    if (label) {
+        label->text = left > 0 ? "Free: " + std::to_string(left) : "Ad";
+    }
+}
+
+// Switches the button component of `obj` on or off, when both are there.
+inline void setButtonOn(const eng::Ref<eng::GameObject>& obj, bool on) {
+    if (eng::Button* b = obj ? obj->getComponent<eng::Button>() : nullptr) {
+        b->setEnabled(on);
+    }
+}
+
+} // namespace power_hud

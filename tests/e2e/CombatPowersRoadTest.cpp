@@ -1,0 +1,131 @@
+// The runner plays the combat powers: the cover run (the player runs to the first cover, kills the enemy in
+// front with the revolver and reloads, runs to the second cover on the HUD's button, and the air strike kills
+// the rest that stand; automatic attack stays off throughout), and a level started by the flamethrower retry.
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
+#include "scenes/ShooterScenes.h"
+#include "tests/e2e/RunnerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class CombatPowersRoad : public e2e::RunnerScratch {
+protected:
+    void writeStore(int level, int useFlamethrower) {
+        fs::remove(store);
+        eng::Log::get().setStderr(false);
+        eng::KeyValueStore kv;
+        kv.open(store);
+        kv.setInt("Level", level);
+        kv.setInt("AutoShoot", 1);
+        kv.setInt("UseFlamethrower", useFlamethrower);
+        ASSERT_TRUE(kv.save());
+    }
+    e2e::RunResult playRetry(const char* seconds) {
+        return e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", seconds, "--seed", "7",
+                               "--store", store.string(), "--state-out", state.string()},
+                              dir);
+    }
+    e2e::RunResult play() {
+        const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverrun.txt";
+        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
+                               "17", "--seed", "7", "--store", store.string(), "--state-out", state.string()},
+                              dir);
+    }
+};
+
+const json* component(const json& state, const char* name) {
+    for (const json& o : state["objects"]) {
+        if (o["components"].contains(name)) {
+            return &o["components"][name];
+        }
+    }
+    return nullptr;
+}
+
+// The last cover point, still standing: the second stands 6 m to its left and 1 m nearer.
+const json* lastCover(const json& state) {
+    for (const json& o : state["objects"]) {
+        const std::string path = o["path"];
+        if (path.ends_with("Cover Points/Cover Point 3")) {
+            return &o["position"];
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
+    for (int level : {0, 1, 2}) { // one level in each environment
+        const std::string what = "level " + std::to_string(level);
+        writeStore(level, 0);
+        const e2e::RunResult r = play();
+        ASSERT_EQ(r.exitCode, 0) << what << "\n" << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << what << "\n" << r.err;
+        EXPECT_EQ(s["log"]["warning"], 0) << what << "\n" << r.err;
+
+        const json* run = component(s, "CoverFireController");
+        ASSERT_NE(run, nullptr) << what;
+        EXPECT_EQ((*run)["i"], 2) << what << ": two covers reached";
+        EXPECT_EQ((*run)["pointsLeft"], 1) << what;
+        EXPECT_FALSE((*run)["running"]) << what;
+        const json* cover = lastCover(s);
+        ASSERT_NE(cover, nullptr) << what;
+        const json& at = s["player"]["position"];
+        const double dx = double(at["x"]) - (double((*cover)["x"]) - 6.0);
+        const double dz = double(at["z"]) - (double((*cover)["z"]) - 1.0);
+        EXPECT_LT(std::hypot(dx, dz), 1.0) << what << ": at the second cover";
+
+        const json* weapons = component(s, "PlayerWeapons");
+        ASSERT_NE(weapons, nullptr) << what;
+        EXPECT_EQ((*weapons)["weaponNumber"], 1) << what;
+        EXPECT_EQ((*weapons)["bulletsLeft"], (*weapons)["bulletsPerClip"])
+            << what << ": reloaded after four shots";
+
+        const json* strike = component(s, "SpawnAirStrike");
+        ASSERT_NE(strike, nullptr) << what;
+        EXPECT_EQ((*strike)["freeUsesLeft"], 1) << what;
+        const json* counter = component(s, "EnemyCounter");
+        ASSERT_NE(counter, nullptr) << what;
+        EXPECT_EQ((*counter)["KilledEnemies"], 3) << what << ": the revolver's and the strike's two";
+        EXPECT_EQ(s["store"]["TotalKills"]["value"], 3) << what;
+        EXPECT_EQ(s["store"]["AutoShoot"]["value"], 0) << what;
+        EXPECT_FALSE((*component(s, "FPSPlayer"))["dead"]) << what;
+    }
+}
+
+// The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5 s
+// after that.
+TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
+    struct Moment {
+        const char* seconds;
+        bool flaming;
+    };
+    for (const Moment m : {Moment{"2.4", false}, Moment{"6", true}}) {
+        writeStore(0, 1);
+        const e2e::RunResult r = playRetry(m.seconds);
+        ASSERT_EQ(r.exitCode, 0) << m.seconds << "\n" << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << m.seconds << "\n" << r.err;
+        EXPECT_EQ(s["store"]["UseFlamethrower"]["value"], 0) << m.seconds;
+        const json* weapons = component(s, "PlayerWeapons");
+        ASSERT_NE(weapons, nullptr) << m.seconds;
+        EXPECT_EQ((*weapons)["weaponNumber"], 16) << m.seconds;
+        const json* flamer = component(s, "FlamerScript");
+        ASSERT_NE(flamer, nullptr) << m.seconds;
+        EXPECT_EQ((*flamer)["flag"], m.flaming) << m.seconds;
+        EXPECT_EQ((*flamer)["a"], 18) << m.seconds << ": the melee weapon the loadout gave";
+    }
+}
+
+} // namespace
