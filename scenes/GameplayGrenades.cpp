@@ -1,9 +1,11 @@
-// The thrown grenade: its pool entry and what the grenade weapon needs to throw it.
+// The thrown grenade (its pool entry and what the grenade weapon needs to throw it) and the flame button's
+// hold, the two HUD-driven attacks of the weapon set.
 #include "combat/GrenadeObject.h"
 #include "combat/OruObjectPool.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -59,6 +61,23 @@ void buildGrenadeThrow(const PlayerRig& rig, WeaponBehavior& thrower) {
     thrower.tpWeaponAnimType = kThrownWeaponAnims;
     thrower.pullTime = kPullTime;
     thrower.releaseTime = kReleaseTime;
+}
+
+// The flame burns while the button is held.
+void bindFlameButton(WeaponBehavior& flamer) {
+    eng::Button* button = flamer.FlamerButton ? flamer.FlamerButton->getComponent<eng::Button>() : nullptr;
+    ENG_FAIL_IF(!button, "bindFlameButton: '{}' has no flame button", flamer.name());
+    const eng::Ref<WeaponBehavior> flame(&flamer);
+    button->pointerDown.add([flame](const eng::PointerEventData&) {
+        if (flame) {
+            flame->FlameFlagTrue();
+        }
+    });
+    button->pointerUp.add([flame](const eng::PointerEventData&) {
+        if (flame) {
+            flame->FlameFlagFalse();
+        }
+    });
 }
 
 } // namespace scenes

@@ -55,6 +55,8 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 eng::Template grenadeTemplate(int poolIndex);
 // The grenade pool entry, and the thrower's projectile fields that launch from it.
 void buildGrenadeThrow(const PlayerRig& rig, WeaponBehavior& thrower);
+// The flamethrower's button holds its flame ray on while pressed.
+void bindFlameButton(WeaponBehavior& flamer);
 // The taser on the main camera with its hit spark, and its fire button and power gauge on the player canvas.
 void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The intro shot of each environment and the player's virtual camera, handed to the level flow manager.

@@ -200,6 +200,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
     buildGrenadeThrow(rig, *behaviours[kGrenadeWeapon]);
+    bindFlameButton(*behaviours[kFlamerWeapon]);
 }
 
 } // namespace scenes

@@ -5,6 +5,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/OffscreenMarker.h"
+#include "platform/ui/Button.h"
+#include "scenes/Scenes.h"
 #include "tests/combat/EnemyFixture.h"
 
 #include <gtest/gtest.h>
@@ -159,5 +161,25 @@ INSTANTIATE_TEST_SUITE_P(Table, FlameRayTargets,
                                          RayCase{"behind_layer_22", 22, true, true},
                                          RayCase{"not_an_enemy", -1, false, false}),
                          [](const testing::TestParamInfo<RayCase>& i) { return std::string(i.param.name); });
+
+class FlameButtonScene : public testing_support::WorldTest {};
+
+// In the level the flamethrower's HUD button holds its ray on while pressed.
+TEST_F(FlameButtonScene, TheLevelsFlameButtonHoldsTheRayOnWhilePressed) {
+    scenes::registerBuildScenes(world);
+    world.loadSceneNow(scenes::kGameplayScene);
+    world.stepFrames(2);
+    eng::GameObject* weapons = world.find("FPS Weapons");
+    ASSERT_NE(weapons, nullptr);
+    eng::Transform* obj = weapons->transform().find("Flamethrower");
+    ASSERT_NE(obj, nullptr);
+    WeaponBehavior& flamer = *obj->gameObject().getComponent<WeaponBehavior>();
+    ASSERT_TRUE(flamer.FlamerButton);
+    eng::Button& button = *flamer.FlamerButton->getComponent<eng::Button>();
+    button.pointerDown.raise(eng::PointerEventData{});
+    EXPECT_TRUE(flamer.FlameFlag);
+    button.pointerUp.raise(eng::PointerEventData{});
+    EXPECT_FALSE(flamer.FlameFlag);
+}
 
 } // namespace
