@@ -69,41 +69,47 @@ bool ExplosionBlast::inSight(eng::Physics& physics, const eng::Collider& c) cons
 }
 
 void ExplosionBlast::hurt(eng::GameObject& obj, float amount) const {
-    eng::Transform* by = attacker ? &attacker->transform() : nullptr;
     switch (obj.layer()) {
-    case kDefaultLayer: {
-        WeaponHit hit;
-        hit.damage = amount;
-        hit.attackerPos = centre;
-        hit.attacker = by;
-        hit.isPlayer = false;
-        hit.isExplosion = true;
-        for (WeaponHitReceiver::Kind kind : kPropKinds) {
-            if (WeaponHitReceiver* prop = WeaponHitReceiver::findOn(obj, kind)) {
-                prop->takeWeaponHit(hit);
-                return;
-            }
-        }
+    case kDefaultLayer:
+        hurtProp(obj, amount);
         return;
-    }
     case kNpcLayer:
-        if (CharacterDamage* body = obj.getComponent<CharacterDamage>()) {
-            body->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true, nullptr, 0.f);
-        }
-        if (LocationDamage* part = obj.getComponent<LocationDamage>()) {
-            part->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true);
-        }
+        hurtNpc(obj, amount);
         return;
     case kPlayerLayer:
-        if (!hurtPlayer) {
-            return;
-        }
-        if (FPSPlayer* player = obj.getComponentInParent<FPSPlayer>()) {
-            player->ApplyDamage(amount, nullptr, false);
+        if (hurtPlayer) {
+            if (FPSPlayer* player = obj.getComponentInParent<FPSPlayer>()) {
+                player->ApplyDamage(amount, nullptr, false);
+            }
         }
         return;
     default:
         return;
+    }
+}
+
+void ExplosionBlast::hurtProp(eng::GameObject& obj, float amount) const {
+    WeaponHit hit;
+    hit.damage = amount;
+    hit.attackerPos = centre;
+    hit.attacker = attacker ? &attacker->transform() : nullptr;
+    hit.isPlayer = false;
+    hit.isExplosion = true;
+    for (WeaponHitReceiver::Kind kind : kPropKinds) {
+        if (WeaponHitReceiver* prop = WeaponHitReceiver::findOn(obj, kind)) {
+            prop->takeWeaponHit(hit);
+            return;
+        }
+    }
+}
+
+void ExplosionBlast::hurtNpc(eng::GameObject& obj, float amount) const {
+    eng::Transform* by = attacker ? &attacker->transform() : nullptr;
+    if (CharacterDamage* body = obj.getComponent<CharacterDamage>()) {
+        body->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true, nullptr, 0.f);
+    }
+    if (LocationDamage* part = obj.getComponent<LocationDamage>()) {
+        part->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true);
     }
 }
 

@@ -47,5 +47,7 @@ private:
     bool isOwn(const eng::Collider& c) const;
     bool inSight(eng::Physics& physics, const eng::Collider& c) const;
     void hurt(eng::GameObject& obj, float amount) const;
+    void hurtProp(eng::GameObject& obj, float amount) const;
+    void hurtNpc(eng::GameObject& obj, float amount) const;
     void push(const eng::Collider& c) const;
 };
