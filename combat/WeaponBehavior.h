@@ -578,7 +578,8 @@ public:
     void DoFireOfGrenade();
     void OffFire();
     void ChangeGrenade();
-    void FlameFlagTrue() { FlameFlag = true; }
+    // The flame button's press: the flame ray runs after every frame until the release.
+    void FlameFlagTrue();
     void FlameFlagFalse() { FlameFlag = false; }
     void FlameThrowerFunction();
     void ReloadOff() { isReloading = false; }
@@ -588,7 +589,6 @@ public:
     void onDisable() override;
     void start() override;
     void update() override;
-    void lateUpdate() override; // the flame ray while its button is held
 
     static void bindMethods(eng::MethodTable<WeaponBehavior>& t);
 
@@ -682,6 +682,7 @@ private:
     void spawnImpactEffects(const eng::RaycastHit& hit);
 
     // --- the flame ray
+    eng::Routine flameWhileHeld();
     void burnEnemy(AI& brain);
     void countBurnOnce(AI& brain);
 
@@ -700,4 +701,5 @@ private:
     bool offhandShot_ = false; // the running shot routine is an offhand attack
     // The brains burned whose fall is still due, oldest first: one per pending "MakeDeathToFighter".
     std::vector<eng::Ref<eng::Component>> burnedFighters_;
+    eng::RoutineHandle flameRay_;
 };

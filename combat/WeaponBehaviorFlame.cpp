@@ -66,9 +66,23 @@ void markBurned(eng::GameObject& obj) {
 
 } // namespace
 
-void WeaponBehavior::lateUpdate() {
-    if (FlameFlag) {
-        FlameThrowerFunction();
+void WeaponBehavior::FlameFlagTrue() {
+    FlameFlag = true;
+    if (!gameObject().activeInHierarchy()) {
+        return;
+    }
+    // Started again on each press: hiding the weapon stops the one before.
+    stopRoutine(flameRay_);
+    flameRay_ = startRoutine(flameWhileHeld());
+}
+
+// After each frame's every-frame steps, while the flame is on.
+eng::Routine WeaponBehavior::flameWhileHeld() {
+    while (FlameFlag) {
+        co_await eng::nextFrame();
+        if (FlameFlag) {
+            FlameThrowerFunction();
+        }
     }
 }
 

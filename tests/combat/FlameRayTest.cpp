@@ -130,6 +130,25 @@ TEST_F(FlameRayTest, AWholeBodyHitBurnsThroughItsHealthAndPlaysTheDeath) {
     EXPECT_TRUE(npc.getComponent<DestroyAfterSomeTime2>()->enabled());
 }
 
+// Held, the button runs the ray after every frame; released, it stops.
+TEST_F(FlameRayTest, TheRayRunsWhileTheButtonIsHeld) {
+    CharacterDamage& first = burnable(0.f);
+    CharacterDamage& second = burnable(3.f);
+    CharacterDamage& third = burnable(-3.f);
+    flame->gameObject().setActive(true); // its own start finds no player and switches the weapon off
+    flame->FlameFlagTrue();
+    world.step(0.1);
+    EXPECT_TRUE(burned(first));
+    aimFrom(3.f);
+    world.step(0.1);
+    EXPECT_TRUE(burned(second)) << "still held";
+    flame->FlameFlagFalse();
+    aimFrom(-3.f);
+    world.step(0.3);
+    EXPECT_FALSE(burned(third));
+    EXPECT_EQ(counter->KilledEnemies, 2);
+}
+
 struct RayCase {
     const char* name;
     int wallLayer; // -1: nothing in front
