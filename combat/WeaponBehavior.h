@@ -31,6 +31,7 @@ class Text;
 class Transform;
 } // namespace eng
 
+class AI;
 class AmmoText;
 class CamAndWeapAnims;
 class CameraControl;
@@ -581,7 +582,8 @@ public:
     void DoFireOfGrenade();
     void OffFire();
     void ChangeGrenade();
-    void FlameFlagTrue() { FlameFlag = true; }
+    // The flame button's press: the flame ray runs after every frame until the release.
+    void FlameFlagTrue();
     void FlameFlagFalse() { FlameFlag = false; }
     void FlameThrowerFunction();
     void ReloadOff() { isReloading = false; }
@@ -725,6 +727,10 @@ private:
     void throwShell(eng::GameObject& obj, bool tp);
     glm::vec3 cameraOffset(glm::vec3 offset, bool sideways, bool upward) const;
     WeaponObjectPool* objectPool() const;
+    // --- the flame ray
+    eng::Routine flameWhileHeld();
+    void burnEnemy(AI& brain);
+    void countBurnOnce(AI& brain);
 
     // --- the inventory
     bool inventorySwitching() const;
@@ -742,4 +748,7 @@ private:
     eng::RoutineHandle barrelSmoke_; // the running barrel smoke, if any
     int shellsEjected_ = 0;          // for the state file
     int tracersEmitted_ = 0;
+    // The brains burned whose fall is still due, oldest first: one per pending "MakeDeathToFighter".
+    std::vector<eng::Ref<eng::Component>> burnedFighters_;
+    eng::RoutineHandle flameRay_;
 };

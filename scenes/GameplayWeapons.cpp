@@ -101,8 +101,8 @@ void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
         weapon.droppable = false;
         break;
     case Kind::Grenade:
-        // Thrown from the saved stock; the HUD's throw button arms the release (DoFireOfGrenade). It has no
-        // projectile entry while the level has no object pool.
+        // Thrown from the saved stock; the HUD's throw button arms the release (DoFireOfGrenade). The
+        // grenade's pool entry and throw come with buildGrenadeThrow.
         weapon.isGrenade = true;
         weapon.doReload = false;
         weapon.fireOnRelease = false;
@@ -202,6 +202,8 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     buildHitPoint(w);
     buildWeaponLight(w, rig, hud);
     buildMuzzleEffects(w, rig);
+    buildGrenadeThrow(rig, *behaviours[kGrenadeWeapon]);
+    bindFlameButton(*behaviours[kFlamerWeapon]);
 }
 
 } // namespace scenes
