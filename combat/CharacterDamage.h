@@ -47,6 +47,7 @@ class CharacterDamage : public WeaponHitReceiver {
     glm::vec3 gunItemRotation{0.f, 180.f, 180.f};
     std::vector<eng::Ref<eng::Rigidbody>> bodies;
     bool ragdollActive = false;
+    bool killCounted = false; // the kill is in the tally (its death or the flame's burn): it counts once
     bool ragdollState = false;
     eng::Template deadReplacement;
     eng::Template deadObject;

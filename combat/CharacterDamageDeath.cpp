@@ -159,6 +159,10 @@ void CharacterDamage::RagDollDie(eng::Rigidbody* hitBody, float bodyForce) {
 }
 
 void CharacterDamage::countKill() {
+    if (killCounted) {
+        return;
+    }
+    killCounted = true;
     if (AIManager* ai = AIManager::Instance.get()) {
         ai->SpawnEnemy();
     }

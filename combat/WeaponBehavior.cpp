@@ -346,12 +346,6 @@ void WeaponBehavior::ChangeGrenade() {
     inv->pullGrenadeState = false;
 }
 
-// The flame ray burns shooter enemies through their brains and hit locations, which come with the enemies.
-void WeaponBehavior::FlameThrowerFunction() {}
-
-// A burned fighter falls through its brain, which comes with the enemies.
-void WeaponBehavior::MakeDeathToFighter() {}
-
 // ---------------------------------------------------------------- the inventory
 
 bool WeaponBehavior::inventorySwitching() const {

@@ -30,6 +30,7 @@ class Text;
 class Transform;
 } // namespace eng
 
+class AI;
 class AmmoText;
 class CamAndWeapAnims;
 class CameraControl;
@@ -587,6 +588,7 @@ public:
     void onDisable() override;
     void start() override;
     void update() override;
+    void lateUpdate() override; // the flame ray while its button is held
 
     static void bindMethods(eng::MethodTable<WeaponBehavior>& t);
 
@@ -679,6 +681,10 @@ private:
     void showHitMarker();
     void spawnImpactEffects(const eng::RaycastHit& hit);
 
+    // --- the flame ray
+    void burnEnemy(AI& brain);
+    void countBurnOnce(AI& brain);
+
     // --- the inventory
     bool inventorySwitching() const;
     bool inventoryDisplayingGrenade() const;
@@ -692,4 +698,6 @@ private:
     glm::vec3 eyePoint_{0.f};
     float thirdPersonStart_ = 0.f;
     bool offhandShot_ = false; // the running shot routine is an offhand attack
+    // The brains burned whose fall is still due, oldest first: one per pending "MakeDeathToFighter".
+    std::vector<eng::Ref<eng::Component>> burnedFighters_;
 };

@@ -4,6 +4,7 @@
 #include "combat/AIManager.h"
 #include "combat/AlertEnemy.h"
 #include "combat/CharacterDamage.h"
+#include "combat/DestroyAfterSomeTime2.h"
 #include "combat/LocationDamage.h"
 #include "combat/NPCAttack.h"
 #include "platform/anim/Animator.h"
@@ -32,11 +33,13 @@ constexpr int kSearchMask =
 constexpr float kEyeHeight = 1.7f; // the head's centre: the sight ray starts inside it, which rays pass
 constexpr float kHeadMultiplier = 2.5f;
 constexpr float kLegMultiplier = 0.6f;
+// A burned body stays this long (its burn animation), then goes.
+constexpr float kBurnedBodyTime = 5.f;
 
 eng::AnimatorControllerPtr enemyController() {
     static const eng::AnimatorControllerPtr controller = [] {
         auto c = std::make_shared<eng::AnimatorController>("Enemy Soldier");
-        c->addInt("AnimState").addBool("Death").addBool("Death2");
+        c->addInt("AnimState").addBool("Death").addBool("Death2").addBool("Burn");
         c->addLayer("Base Layer");
         c->addState("Idle", 1.f, true);
         c->addState("Death", 1.2f);
@@ -59,6 +62,14 @@ Shape& bodyPart(eng::World& w, eng::GameObject& root, AI& brain, const std::stri
     location.AIComponent = &brain;
     location.damageMultiplier = multiplier;
     return shape;
+}
+
+// The flames shown on a burned enemy and the removal of its body, both off until the flame ray burns it.
+void buildBurn(eng::World& w, eng::GameObject& root, AI& brain) {
+    brain.BurnFire = &placeHidden(w, &root, "Burn Fire", {0.f, 1.f, 0.f});
+    auto& removal = root.addComponent<DestroyAfterSomeTime2>();
+    removal.TimeToDestroy = kBurnedBodyTime;
+    removal.setEnabled(false);
 }
 
 void buildGun(eng::World& w, eng::GameObject& root, NPCAttack& gun) {
@@ -119,6 +130,7 @@ eng::GameObject& buildShooterEnemy(eng::World& w, const EnemyLook& look, eng::Ga
     bodyPart<eng::BoxCollider>(w, root, brain, "Legs", {0.f, 0.45f, 0.f}, kLegMultiplier).size = {0.4f, 0.9f,
                                                                                                   0.3f};
     buildGun(w, root, gun);
+    buildBurn(w, root, brain);
     return root;
 }
 

@@ -19,6 +19,7 @@ class GameStat;
 class GameplayTimerController;
 class MonsterTransformManager;
 class OruObjectPool;
+class WeaponBehavior;
 
 namespace scenes {
 
@@ -50,6 +51,10 @@ int addPoolEntry(OruObjectPool& pool, eng::Template tmpl, int size, bool ignoreP
 // The weapon objects under "FPS Weapons" in weapon-number order, the HUD's weapon buttons and the marker
 // the weapons move to each hit.
 void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
+// A pooled grenade body that goes back to entry `poolIndex` once it has exploded.
+eng::Template grenadeTemplate(int poolIndex);
+// The grenade pool entry, and the thrower's projectile fields that launch from it.
+void buildGrenadeThrow(const PlayerRig& rig, WeaponBehavior& thrower);
 // The taser on the main camera with its hit spark, and its fire button and power gauge on the player canvas.
 void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud);
 // The intro shot of each environment and the player's virtual camera, handed to the level flow manager.

@@ -100,8 +100,8 @@ void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
         weapon.droppable = false;
         break;
     case Kind::Grenade:
-        // Thrown from the saved stock; the HUD's throw button arms the release (DoFireOfGrenade). It has no
-        // projectile entry while the level has no object pool.
+        // Thrown from the saved stock; the HUD's throw button arms the release (DoFireOfGrenade). The
+        // grenade's pool entry and throw come with buildGrenadeThrow.
         weapon.isGrenade = true;
         weapon.doReload = false;
         weapon.fireOnRelease = false;
@@ -199,6 +199,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
+    buildGrenadeThrow(rig, *behaviours[kGrenadeWeapon]);
 }
 
 } // namespace scenes

@@ -1,0 +1,114 @@
+#include "combat/ExplosionBlast.h"
+
+#include "combat/CharacterDamage.h"
+#include "combat/FPSPlayer.h"
+#include "combat/LocationDamage.h"
+#include "combat/WeaponBehavior.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kDefaultLayer = 0;
+constexpr int kPlayerLayer = 11;
+constexpr int kNpcLayer = 13;
+constexpr float kMinimumDamage = 1.f;
+
+// Which prop on a default-layer object takes the blast: the first of these it carries.
+constexpr std::array kPropKinds = {WeaponHitReceiver::Kind::Breakable, WeaponHitReceiver::Kind::HitBox,
+                                   WeaponHitReceiver::Kind::AppleFall, WeaponHitReceiver::Kind::Explosive,
+                                   WeaponHitReceiver::Kind::Mine};
+
+} // namespace
+
+float ExplosionBlast::damageAt(float distance) const {
+    if (!falloff) {
+        return damage;
+    }
+    const float share = radius > 0.f ? std::clamp(1.f - distance / radius, 0.f, 1.f) : 0.f;
+    return damage * share;
+}
+
+int ExplosionBlast::apply(eng::World& world) const {
+    eng::Physics& physics = world.system<eng::Physics>();
+    int searched = 0;
+    for (eng::Collider* c : physics.overlapSphere(centre, reach(), blastMask, eng::QueryTriggers::Ignore)) {
+        if (isOwn(*c)) {
+            continue;
+        }
+        ++searched;
+        const float amount = damageAt(glm::distance(centre, c->transform().position()));
+        if (falloff && amount < kMinimumDamage) {
+            continue;
+        }
+        if (!inSight(physics, *c)) {
+            continue;
+        }
+        hurt(c->gameObject(), amount);
+        push(*c);
+    }
+    return searched;
+}
+
+bool ExplosionBlast::isOwn(const eng::Collider& c) const {
+    return source && c.transform().isChildOf(source->transform());
+}
+
+// A ray from the centre toward the collider's position must meet the collider first. Triggers are no walls.
+bool ExplosionBlast::inSight(eng::Physics& physics, const eng::Collider& c) const {
+    const glm::vec3 toward = c.transform().position() - centre;
+    eng::RaycastHit hit;
+    if (!physics.raycast(centre, toward, 2.f * reach(), hit, sightMask, eng::QueryTriggers::Ignore)) {
+        return false;
+    }
+    return hit.collider.get() == &c;
+}
+
+void ExplosionBlast::hurt(eng::GameObject& obj, float amount) const {
+    eng::Transform* by = attacker ? &attacker->transform() : nullptr;
+    switch (obj.layer()) {
+    case kDefaultLayer: {
+        WeaponHit hit;
+        hit.damage = amount;
+        hit.attackerPos = centre;
+        hit.attacker = by;
+        hit.isPlayer = false;
+        hit.isExplosion = true;
+        for (WeaponHitReceiver::Kind kind : kPropKinds) {
+            if (WeaponHitReceiver* prop = WeaponHitReceiver::findOn(obj, kind)) {
+                prop->takeWeaponHit(hit);
+                return;
+            }
+        }
+        return;
+    }
+    case kNpcLayer:
+        if (CharacterDamage* body = obj.getComponent<CharacterDamage>()) {
+            body->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true, nullptr, 0.f);
+        }
+        if (LocationDamage* part = obj.getComponent<LocationDamage>()) {
+            part->ApplyDamage(amount, glm::vec3(0.f), centre, by, false, true);
+        }
+        return;
+    case kPlayerLayer:
+        if (!hurtPlayer) {
+            return;
+        }
+        if (FPSPlayer* player = obj.getComponentInParent<FPSPlayer>()) {
+            player->ApplyDamage(amount, nullptr, false);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void ExplosionBlast::push(const eng::Collider& c) const {
+    if (eng::Rigidbody* body = c.attachedRigidbody()) {
+        body->addExplosionForce(force * body->mass, centre, radius, upwardsModifier, eng::ForceMode::Impulse);
+    }
+}

@@ -1,0 +1,163 @@
+// The flame ray: an enemy in the flame burns once and counts once; a burned fighter falls.
+#include "combat/DestroyAfterSomeTime2.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/OffscreenMarker.h"
+#include "tests/combat/EnemyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr float kChestHeight = 1.2f;
+
+class FlameRayTest : public EnemyTest {
+protected:
+    FlameRayTest() {
+        camera = &world.createObject("Main Camera");
+        aimFrom(0.f);
+        // Driven here frame by frame; the weapon's own start needs the whole player.
+        eng::GameObject& obj = world.createObject("Flamethrower");
+        obj.setActive(false);
+        flame = &obj.addComponent<WeaponBehavior>();
+        flame->mainCamTransform = camera;
+        flame->damageAmt = 10.f;
+    }
+
+    // Looks along +z from chest height at `x`.
+    void aimFrom(float x) { camera->transform().setPosition({x, kChestHeight, 0.f}); }
+
+    CharacterDamage& burnable(float x, float hitPoints = 1000.f, bool fighter = false) {
+        CharacterDamage& npc = enemy({x, 0.f, 5.f}, hitPoints);
+        npc.getComponent<AI>()->isfighterEnemy = fighter;
+        return npc;
+    }
+
+    // What the flame button does while held: the ray after every frame.
+    void flameFor(double seconds) {
+        const double until = world.time().time() + seconds;
+        while (world.time().time() < until) {
+            world.frame();
+            flame->FlameThrowerFunction();
+        }
+    }
+
+    static eng::Animator& anim(const CharacterDamage& npc) { return *npc.getComponent<eng::Animator>(); }
+    static bool burned(const CharacterDamage& npc) { return anim(npc).getInteger("AnimState") == 100; }
+
+    eng::GameObject* camera = nullptr;
+    WeaponBehavior* flame = nullptr;
+};
+
+TEST_F(FlameRayTest, AnEnemyInTheFlameBurnsAndCountsOnceHoweverLong) {
+    CharacterDamage& npc = burnable(0.f);
+    npc.gameObject().addComponent<eng::OffscreenMarker>();
+    eng::Ref<eng::GameObject> body(&npc.gameObject());
+    flameFor(1.0);
+    EXPECT_TRUE(burned(npc));
+    EXPECT_TRUE(anim(npc).getBool("Burn"));
+    EXPECT_FLOAT_EQ(npc.hitPoints, 990.f) << "the flame's damage, once";
+    EXPECT_EQ(counter->KilledEnemies, 1);
+    EXPECT_EQ(level->TotalEnemies(), 4);
+    EXPECT_EQ(enemyDeaths, 1);
+    EXPECT_FALSE(npc.getComponent<eng::NavAgent>()->enabled());
+    EXPECT_TRUE(npc.getComponent<AI>()->BurnFire->activeSelf());
+    EXPECT_EQ(npc.getComponent<eng::OffscreenMarker>(), nullptr);
+    EXPECT_TRUE(npc.getComponent<DestroyAfterSomeTime2>()->enabled());
+
+    // Its later death is not counted again.
+    playerHit(part(npc, "Chest"), 5000.f);
+    EXPECT_EQ(counter->KilledEnemies, 1);
+    EXPECT_EQ(level->TotalEnemies(), 4);
+    world.step(5.1);
+    EXPECT_FALSE(body) << "removed after the body's time";
+}
+
+// The flame's damage may kill through the enemy's own counted death: still one kill.
+TEST_F(FlameRayTest, AKillByTheFlamesDamageCountsOnce) {
+    CharacterDamage& npc = burnable(0.f, 100.f);
+    flame->damageAmt = 1000.f;
+    flameFor(0.5);
+    EXPECT_LE(npc.hitPoints, 0.f);
+    EXPECT_EQ(counter->KilledEnemies, 1);
+    EXPECT_EQ(level->TotalEnemies(), 4);
+}
+
+// Each burned fighter falls 0.9 s after its own burn, even when another burns before that; others do not.
+TEST_F(FlameRayTest, EveryBurnedFighterFallsAfterItsBurn) {
+    CharacterDamage& first = burnable(0.f, 1000.f, true);
+    CharacterDamage& second = burnable(3.f, 1000.f, true);
+    CharacterDamage& soldier = burnable(-3.f, 1000.f, false);
+    flameFor(0.02);
+    aimFrom(3.f);
+    world.step(0.3);
+    flameFor(0.02);
+    aimFrom(-3.f);
+    flameFor(0.02);
+    ASSERT_TRUE(burned(first) && burned(second) && burned(soldier));
+    EXPECT_EQ(counter->KilledEnemies, 3);
+    world.step(0.6);
+    EXPECT_TRUE(anim(first).getBool("Death"));
+    EXPECT_FALSE(anim(second).getBool("Death"));
+    world.step(0.35);
+    EXPECT_TRUE(anim(second).getBool("Death"));
+    world.step(1.0);
+    EXPECT_FALSE(anim(soldier).getBool("Death")) << "it relies on its own burn animation";
+}
+
+// A collider on the enemy's root reaches its health directly; its generic animator plays the death.
+TEST_F(FlameRayTest, AWholeBodyHitBurnsThroughItsHealthAndPlaysTheDeath) {
+    CharacterDamage& npc = burnable(0.f);
+    eng::GameObject& root = npc.gameObject();
+    root.setTag("Flesh");
+    root.setLayer(13);
+    eng::CapsuleCollider& shape = root.addComponent<eng::CapsuleCollider>();
+    shape.radius = 0.6f;
+    shape.height = 2.f;
+    shape.center = {0.f, 1.f, 0.f};
+    root.getComponent<AI>()->GenericAnimator = &anim(npc);
+    flameFor(0.5);
+    EXPECT_TRUE(burned(npc));
+    EXPECT_FLOAT_EQ(npc.hitPoints, 990.f);
+    EXPECT_EQ(anim(npc).currentStateName(), "Death");
+    EXPECT_EQ(counter->KilledEnemies, 1);
+    EXPECT_TRUE(npc.getComponent<DestroyAfterSomeTime2>()->enabled());
+}
+
+struct RayCase {
+    const char* name;
+    int wallLayer; // -1: nothing in front
+    bool enemy;
+    bool burns;
+};
+
+class FlameRayTargets : public FlameRayTest, public testing::WithParamInterface<RayCase> {};
+
+TEST_P(FlameRayTargets, OnlyAnEnemysFleshBurns) {
+    const RayCase& c = GetParam();
+    CharacterDamage& npc = burnable(0.f);
+    npc.getComponent<AI>()->isEnemy = c.enemy;
+    if (c.wallLayer >= 0) {
+        eng::GameObject& wall = world.createObject("Wall");
+        wall.setLayer(c.wallLayer);
+        wall.transform().setPosition({0.f, kChestHeight, 2.5f});
+        wall.addComponent<eng::BoxCollider>().size = {2.f, 2.f, 0.2f};
+    }
+    flameFor(0.2);
+    EXPECT_EQ(burned(npc), c.burns);
+    EXPECT_EQ(counter->KilledEnemies, c.burns ? 1 : 0);
+    EXPECT_FLOAT_EQ(npc.hitPoints, c.burns ? 990.f : 1000.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlameRayTargets,
+                         testing::Values(RayCase{"enemy", -1, true, true},
+                                         RayCase{"behind_a_wall", 0, true, false},
+                                         RayCase{"behind_layer_22", 22, true, true},
+                                         RayCase{"not_an_enemy", -1, false, false}),
+                         [](const testing::TestParamInfo<RayCase>& i) { return std::string(i.param.name); });
+
+} // namespace
