@@ -1,24 +1,17 @@
 #include "combat/ExplosiveObject.h"
 
+#include "combat/ExplosionBlast.h"
 #include "combat/PropKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
-using Kind = WeaponHitReceiver::Kind;
 constexpr float kLowPitchShare = 0.75f;
 constexpr double kSoundCheckPeriod = 0.2;
-constexpr float kUpwardsModifier = 3.f;
-constexpr int kDefaultLayer = 0;
-constexpr int kNpcLayer = 13;
 } // namespace
 
 void ExplosiveObject::bindMethods(eng::MethodTable<ExplosiveObject>& t) {
@@ -136,52 +129,17 @@ void ExplosiveObject::ResetExplosiveObject() {
 
 // Every collider in reach that the barrel can see takes the falloff damage, and a loose body is thrown.
 void ExplosiveObject::blast() {
-    eng::Physics& physics = world().system<eng::Physics>();
-    const glm::vec3 at = transform().position();
-    const std::vector<eng::Collider*> found =
-        physics.overlapSphere(at, radius, blastMask, eng::QueryTriggers::Ignore);
-    for (eng::Collider* col : found) {
-        if (&col->gameObject() == &gameObject()) {
-            continue;
-        }
-        hitCollider = col;
-        hitRigidbody = col->attachedRigidbody();
-        const glm::vec3 to = col->transform().position();
-        const float dist = glm::distance(at, to);
-        const glm::vec3 dir = dist > 0.f ? (to - at) / dist : glm::vec3(0.f);
-        eng::RaycastHit first;
-        if (!physics.raycast(at, dir, 2.f * radius, first)) {
-            continue;
-        }
-        explosionDamageAmt = explosionDamage * std::clamp(1.f - dist / radius, 0.f, 1.f);
-        if (explosionDamageAmt < 1.f || first.collider.get() != col) {
-            continue;
-        }
-        hurt(col->gameObject());
-        if (eng::Rigidbody* body = hitRigidbody.get()) {
-            body->addExplosionForce(blastForce * body->mass, at, radius, kUpwardsModifier,
-                                    eng::ForceMode::Impulse);
-        }
-    }
-    if (!found.empty() && objectPoolIndex == 0) {
+    ExplosionBlast b;
+    b.centre = transform().position();
+    b.radius = radius;
+    b.damage = explosionDamage;
+    b.force = blastForce;
+    b.blastMask = blastMask;
+    b.source = &gameObject();
+    b.attacker = &gameObject();
+    if (b.apply(world()) > 0 && objectPoolIndex == 0) {
         if (auto* own = getComponent<eng::Collider>()) {
             own->setEnabled(false);
         }
-    }
-}
-
-// The player's layers are not among those an explosive object hurts.
-void ExplosiveObject::hurt(eng::GameObject& obj) {
-    switch (obj.layer()) {
-    case kDefaultLayer:
-        props::blastFirstOf(obj,
-                            {Kind::Breakable, Kind::HitBox, Kind::AppleFall, Kind::Explosive, Kind::Mine},
-                            explosionDamageAmt);
-        break;
-    case kNpcLayer:
-        props::blastNpc(obj, explosionDamageAmt, transform().position(), &transform());
-        break;
-    default:
-        break;
     }
 }

@@ -57,7 +57,6 @@ private:
     void dropPickup();
     void explode();
     void blast();
-    void hurt(eng::GameObject& obj);
     void finish();
 
     // Where the pick-up holder sat, to put it back when a pooled explosive is reset.

@@ -1,6 +1,6 @@
 #include "combat/MineExplosion.h"
 
-#include "combat/FPSPlayer.h"
+#include "combat/ExplosionBlast.h"
 #include "combat/PropKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -11,16 +11,11 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include <vector>
-
 namespace {
-using Kind = WeaponHitReceiver::Kind;
 constexpr float kLowPitchShare = 0.75f;
 constexpr double kSoundCheckPeriod = 0.5;
 constexpr float kGroundRay = 2.f;
 constexpr float kReachShare = 1.5f;
-constexpr float kUpwardsModifier = 3.f;
-constexpr int kDefaultLayer = 0;
 constexpr int kPlayerLayer = 11;
 constexpr int kNpcLayer = 13;
 } // namespace
@@ -127,46 +122,21 @@ void MineExplosion::explode() {
 
 // Everything in reach with a clear line to the mine takes the full damage, the player too.
 void MineExplosion::blast() {
-    eng::Physics& physics = world().system<eng::Physics>();
-    const glm::vec3 at = transform().position();
-    auto* box = getComponent<eng::BoxCollider>();
-    const std::vector<eng::Collider*> found = physics.overlapSphere(at, kReachShare * radius, blastMask);
-    for (eng::Collider* col : found) {
-        if (&col->gameObject() == &gameObject()) {
-            continue;
+    ExplosionBlast b;
+    b.centre = transform().position();
+    b.radius = radius;
+    b.searchRadius = kReachShare * radius;
+    b.damage = explosionDamage;
+    b.falloff = false;
+    b.force = blastForce;
+    b.blastMask = blastMask;
+    b.sightMask = blastMask;
+    b.hurtPlayer = true;
+    b.source = &gameObject();
+    if (b.apply(world()) > 0) {
+        if (auto* box = getComponent<eng::BoxCollider>()) {
+            box->setEnabled(false);
         }
-        eng::RaycastHit sight;
-        if (!physics.linecast(col->transform().position(), at, sight, blastMask) ||
-            sight.collider.get() != box) {
-            continue;
-        }
-        hurt(col->gameObject());
-        if (eng::Rigidbody* body = col->attachedRigidbody()) {
-            body->addExplosionForce(blastForce * body->mass, at, radius, kUpwardsModifier,
-                                    eng::ForceMode::Impulse);
-        }
-    }
-    if (box && !found.empty()) {
-        box->setEnabled(false);
-    }
-}
-
-void MineExplosion::hurt(eng::GameObject& obj) {
-    switch (obj.layer()) {
-    case kDefaultLayer:
-        props::blastFirstOf(obj, {Kind::Breakable, Kind::Explosive, Kind::Mine, Kind::AppleFall},
-                            explosionDamage);
-        break;
-    case kPlayerLayer:
-        if (auto* player = obj.getComponentInParent<FPSPlayer>()) {
-            player->ApplyDamage(explosionDamage, nullptr, false);
-        }
-        break;
-    case kNpcLayer:
-        props::blastNpc(obj, explosionDamage, transform().position(), nullptr);
-        break;
-    default:
-        break;
     }
 }
 

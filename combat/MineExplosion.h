@@ -50,5 +50,4 @@ private:
     void alignToGround();
     void explode();
     void blast();
-    void hurt(eng::GameObject& obj);
 };

@@ -1,9 +1,7 @@
 #include "combat/PropKit.h"
 
 #include "combat/CameraControl.h"
-#include "combat/CharacterDamage.h"
 #include "combat/FPSPlayer.h"
-#include "combat/LocationDamage.h"
 #include "combat/OruObjectPool.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -95,29 +93,6 @@ void playAtRandomPitch(eng::AudioSource& source, float lowShare) {
     const float scale = w.time().timeScale();
     source.setPitch(w.random().range(lowShare * scale, scale));
     source.play();
-}
-
-bool blastFirstOf(eng::GameObject& obj, std::initializer_list<WeaponHitReceiver::Kind> kinds, float damage) {
-    for (WeaponHitReceiver::Kind kind : kinds) {
-        if (WeaponHitReceiver* prop = WeaponHitReceiver::findOn(obj, kind)) {
-            WeaponHit h;
-            h.damage = damage;
-            h.isPlayer = false;
-            h.isExplosion = true;
-            prop->takeWeaponHit(h);
-            return true;
-        }
-    }
-    return false;
-}
-
-void blastNpc(eng::GameObject& obj, float damage, glm::vec3 at, eng::Transform* attacker) {
-    if (auto* body = obj.getComponent<CharacterDamage>()) {
-        body->ApplyDamage(damage, glm::vec3(0.f), at, attacker, false, true, nullptr, 0.f);
-    }
-    if (auto* part = obj.getComponent<LocationDamage>()) {
-        part->ApplyDamage(damage, glm::vec3(0.f), at, attacker, false, true);
-    }
 }
 
 void releaseDebris(eng::GameObject& prop) {

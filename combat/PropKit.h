@@ -1,21 +1,16 @@
 #pragma once
 
-#include "combat/WeaponBehavior.h"
-
-#include <glm/glm.hpp>
-
-#include <initializer_list>
+class WeaponImpactEffects;
 
 namespace eng {
 class AudioSource;
 class GameObject;
-class Transform;
 class World;
 } // namespace eng
 
 // What the props share: the player's weapon effects that show their explosions, the sound of breaking with
-// a pitch that follows the time scale, the blast damage they hand out, and what a shattered or removed prop
-// hands back before it goes.
+// a pitch that follows the time scale, and what a shattered or removed prop hands back before it
+// goes.
 namespace props {
 
 // The weapon effects on the player's weapon root (or its body), through the main camera's controller; null
@@ -28,11 +23,5 @@ void playAtRandomPitch(eng::AudioSource& source, float lowShare);
 // The bullet marks on `prop` go back to the object pool (holder and mark hidden), and projectiles stuck in
 // it are let go: unparented, falling under physics, solid and "Usable" again.
 void releaseDebris(eng::GameObject& prop);
-
-// Blast damage for the first receiver of `kinds` (in that order) on `obj`; false when it has none.
-bool blastFirstOf(eng::GameObject& obj, std::initializer_list<WeaponHitReceiver::Kind> kinds, float damage);
-
-// Blast damage for a shooter NPC's body and the hit location on `obj` (each when present), from `at`.
-void blastNpc(eng::GameObject& obj, float damage, glm::vec3 at, eng::Transform* attacker);
 
 } // namespace props
