@@ -1,5 +1,6 @@
 // The runner plays the props road in the CoverFire scene: the shots set off the explosive barrel, whose blast
-// breaks the crate beside it and drops the apple; the props out of its reach stay as they were.
+// breaks the crate beside it and drops the apple, and knock the training target over; the props out of the
+// blast's reach stay as they were.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/ShooterScenes.h"
@@ -28,8 +29,9 @@ protected:
     }
     e2e::RunResult play() {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "props.txt";
-        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds", "8",
-                               "--seed", "7", "--store", store.string(), "--state-out", state.string()},
+        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
+                               "12.5", "--seed", "7", "--store", store.string(), "--state-out",
+                               state.string()},
                               dir);
     }
 };
@@ -45,7 +47,7 @@ const json* prop(const json& state, const std::string& name) {
     return nullptr;
 }
 
-TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheApple) {
+TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppleThenFellTheTarget) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeLevel(level);
@@ -54,13 +56,7 @@ TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppl
         const json s = json::parse(e2e::readText(state));
         EXPECT_EQ(s["log"]["error"], 0) << what << "\n" << r.err;
 
-        const json* barrel = prop(s, "Explosive Barrel");
-        ASSERT_NE(barrel, nullptr) << what << ": still sounding";
-        const json& explosive = (*barrel)["components"]["ExplosiveObject"];
-        EXPECT_TRUE(explosive["detonated"]) << what;
-        EXPECT_TRUE(explosive["audioPlayed"]) << what << ": it blasted";
-        EXPECT_LE(explosive["hitPoints"], 0.f) << what;
-
+        EXPECT_EQ(prop(s, "Explosive Barrel"), nullptr) << what << ": gone after its sound";
         bool dropped = false; // one pick-up shown in the holder left at the scene root
         for (const json& o : s["objects"]) {
             dropped = dropped || std::string(o["path"]).starts_with("Pickups/");
@@ -79,7 +75,9 @@ TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppl
         EXPECT_FALSE((*mine)["components"]["MineExplosion"]["detonated"]) << what;
         const json* target = prop(s, "Training Target");
         ASSERT_NE(target, nullptr) << what;
-        EXPECT_EQ((*target)["components"]["TargetTrainingHealth"]["HP"], 150.f) << what;
+        const json& health = (*target)["components"]["TargetTrainingHealth"];
+        EXPECT_TRUE(health["down"]) << what;
+        EXPECT_EQ(health["HP"], -30.f) << what << ": four hits of 45";
     }
 }
 
