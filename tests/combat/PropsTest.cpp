@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "tests/combat/EnemyFixture.h"
 #include "tests/combat/FPSPlayerFixture.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +392,57 @@ TEST_F(TrainingTarget, HitsWhileDownLowerItsPointsWithoutKnockingItDownAgain) {
     EXPECT_FALSE(target->enabled()) << "up 3 s after the first knock-down";
     EXPECT_EQ(target->HP, 150.f);
     EXPECT_NEAR(tilt(), 0.f, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+// An enemy's shot at a prop on the default layer reaches the prop's damage entry.
+class EnemyFireAtProps : public EnemyTest {
+protected:
+    void shootAt(eng::GameObject& prop) {
+        if (!npc) {
+            npc = &enemy({0.f, 0.f, 0.f});
+        }
+        AI& brain = *npc->AIComponent;
+        brain.eyeHeight = 1.2f;
+        brain.lastVisibleTargetPosition = prop.transform().position(); // near: aimed exactly
+        NPCAttack& gun = *npc->getComponent<NPCAttack>();
+        gun.damage = 60.f;
+        world.step(0.2); // past its fire rate
+        gun.Fire();
+        ASSERT_TRUE(gun.hitObject);
+    }
+    CharacterDamage* npc = nullptr;
+    eng::GameObject& propAhead(const char* name) {
+        eng::GameObject& obj = world.createObject(name);
+        obj.transform().setPosition({0.f, 1.2f, 2.f});
+        obj.addComponent<eng::BoxCollider>().size = glm::vec3(0.4f);
+        return obj;
+    }
+};
+
+TEST_F(EnemyFireAtProps, ABarrelABreakableAndAnAppleTakeTheShot) {
+    ExplosiveObject& barrel = propAhead("Barrel").addComponent<ExplosiveObject>();
+    barrel.hitPoints = 60.f;
+    shootAt(barrel.gameObject());
+    EXPECT_TRUE(barrel.detonated) << "60 to 120 against its 60";
+    world.destroy(barrel.gameObject());
+    world.frame();
+
+    BreakableObject& crate = propAhead("Crate").addComponent<BreakableObject>();
+    shootAt(crate.gameObject());
+    EXPECT_LE(crate.hitPoints, 90.f);
+    EXPECT_GE(crate.hitPoints, 30.f);
+    world.destroy(crate.gameObject());
+    world.frame();
+
+    eng::GameObject& obj = propAhead("Apple");
+    obj.addComponent<eng::Rigidbody>().useGravity = false;
+    obj.addComponent<AppleFall>();
+    shootAt(obj);
+    EXPECT_TRUE(obj.getComponent<eng::Rigidbody>()->useGravity);
 }
 
 } // namespace
