@@ -28,6 +28,17 @@ WeaponHit shot(float damage) {
     return h;
 }
 
+// Records the explosions it is asked to show.
+class ExplosionLog : public WeaponImpactEffects {
+    ENG_CLASS(ExplosionLog, WeaponImpactEffects)
+public:
+    std::vector<glm::vec3> shown;
+    void ImpactEffects(eng::Collider&, glm::vec3, bool, bool, glm::vec3) override {}
+    void BulletMarks(const eng::RaycastHit&, bool) override {}
+    void BulletTracers(glm::vec3, glm::vec3, float, float, bool) override {}
+    void ExplosionEffect(glm::vec3 position) override { shown.push_back(position); }
+};
+
 class Props : public BodyTest {
 protected:
     eng::GameObject& solid(const std::string& name, glm::vec3 at, glm::vec3 size = glm::vec3(0.2f)) {
@@ -91,9 +102,10 @@ TEST_F(Props, AnExplosiveDealsItsDamageLessWithTheDistanceAndNothingBelowOne) {
     }
 }
 
-TEST_F(Props, AnExplosiveSpareWhatItCannotSeeAndNeverHurtsThePlayer) {
+TEST_F(Props, AnExplosiveShowsItsBlastSparesWhatItCannotSeeAndNeverHurtsThePlayer) {
     startBody();
     player->setLayer(kPlayerLayer);
+    auto& effects = weapons->addComponent<ExplosionLog>();
     const glm::vec3 feet = pos() - glm::vec3(0.f, 1.f, 0.f);
     ExplosiveObject& e = barrel(feet + glm::vec3(2.f, 0.5f, 0.f));
     BreakableObject& hidden = gauge(feet + glm::vec3(4.f, 0.5f, 0.f));
@@ -102,6 +114,8 @@ TEST_F(Props, AnExplosiveSpareWhatItCannotSeeAndNeverHurtsThePlayer) {
     e.ApplyDamage(100.f);
     world.step(0.3);
     EXPECT_TRUE(e.audioPlayed);
+    ASSERT_EQ(effects.shown.size(), 1u) << "through the player's weapon effects";
+    EXPECT_EQ(effects.shown[0], e.transform().position());
     EXPECT_EQ(hidden.hitPoints, 1000.f) << "behind the wall";
     EXPECT_EQ(fps->hitPoints, 100.f);
 }
