@@ -25,6 +25,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/RewardOffers.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShooterProps.h"
 
 #include <string>
 #include <vector>
@@ -140,6 +141,7 @@ void buildLevel(eng::World& w, const ShooterRig& rig, eng::GameObject& levels, i
     for (int i = 0; i < l.generated; ++i) {
         place(w, &root, "AI Generator " + std::to_string(i + 1)).addComponent<AIGenerator>();
     }
+    buildShooterProps(w, root, inYard(index, {0.f, 0.f}));
     rig.gs->Levels.emplace_back(&root);
 }
 
