@@ -96,6 +96,9 @@ void ExplosionBlast::hurtProp(eng::GameObject& obj, float amount) const {
     hit.isPlayer = false;
     hit.isExplosion = true;
     for (WeaponHitReceiver::Kind kind : kPropKinds) {
+        if (kind == WeaponHitReceiver::Kind::HitBox && !hurtHitBoxes) {
+            continue;
+        }
         if (WeaponHitReceiver* prop = WeaponHitReceiver::findOn(obj, kind)) {
             prop->takeWeaponHit(hit);
             return;

@@ -16,8 +16,8 @@ class World;
 // order the physics world finds them, that the centre sees (the first thing on a ray from the centre toward
 // the collider's position is the collider itself) gets the damage by its layer, then, when a rigid body moves
 // it, a push away from the centre:
-// - layer 0: the first prop receiver on its object (breakable, tactical hit box, hanging object, explosive,
-//   mine);
+// - layer 0: the first prop receiver on its object (breakable, tactical hit box unless `hurtHitBoxes` is off,
+//   hanging object, explosive, mine);
 // - layer 13: the NPC's health and hit location, as an explosion not made by the player;
 // - layer 11: the player's body, only with `hurtPlayer` (a mine hurts the player, an explosive never does).
 // With `falloff` the damage falls linearly to 0 at `radius`, and a collider that would take less than 1 gets
@@ -33,6 +33,7 @@ struct ExplosionBlast {
     int blastMask = eng::kAllLayers;            // layers searched
     int sightMask = eng::kDefaultRaycastLayers; // layers that block the line of sight
     bool hurtPlayer = false;
+    bool hurtHitBoxes = true;           // a mine's blast leaves the tactical enemies' hit boxes alone
     eng::Ref<eng::GameObject> source;   // the exploding object: its own colliders are left out
     eng::Ref<eng::GameObject> attacker; // handed to the NPCs' health as who hurt them; empty: none
 

@@ -132,6 +132,7 @@ void MineExplosion::blast() {
     b.blastMask = blastMask;
     b.sightMask = blastMask;
     b.hurtPlayer = true;
+    b.hurtHitBoxes = false;
     b.source = &gameObject();
     if (b.apply(world()) > 0) {
         if (auto* box = getComponent<eng::BoxCollider>()) {

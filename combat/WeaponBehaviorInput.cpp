@@ -440,8 +440,9 @@ void WeaponBehavior::handleOffhandMelee() {
 }
 
 void WeaponBehavior::pullTrigger() {
-    const bool pulled =
-        fireOnRelease ? doReleaseFire && !waterFireState : InputComponent->fireHold && !meleeActive;
+    // A thrower throws only while its button has armed the release; an ordinary hold throws nothing.
+    const bool pulled = fireOnRelease ? doReleaseFire && !waterFireState
+                                      : !isGrenade && InputComponent->fireHold && !meleeActive;
     if (!pulled) {
         semiState = false;
         burstHold = false;

@@ -118,6 +118,19 @@ TEST_F(BlastTest, FirstPropKindTakesTheDamage) {
     EXPECT_EQ(breakable.hits[0].attacker, &thrower.transform());
 }
 
+// A mine's blast passes a tactical hit box by and reaches the next prop kind on the object.
+TEST_F(BlastTest, WithoutHitBoxesTheNextPropKindTakesTheDamage) {
+    eng::GameObject& obj = place("Post", {2.f, 0.f, 0.f});
+    Receiver& hitBox = obj.addComponent<Receiver>();
+    hitBox.kind = Kind::HitBox;
+    Receiver& mine = obj.addComponent<Receiver>();
+    mine.kind = Kind::Mine;
+    blast.hurtHitBoxes = false;
+    blast.apply(world);
+    EXPECT_TRUE(hitBox.hits.empty());
+    EXPECT_EQ(mine.hits.size(), 1u);
+}
+
 TEST_F(BlastTest, BodiesInSightArePushedAway) {
     eng::GameObject& crate = place("Crate", {3.f, 0.f, 0.f});
     eng::Rigidbody& body = crate.addComponent<eng::Rigidbody>();
@@ -313,6 +326,10 @@ TEST_F(GrenadeThrowTest, ButtonArmsOneThrowForASecond) {
     EXPECT_EQ(gun->ammo, 2);
     world.step(2.0);
     EXPECT_EQ(effects->explosions.size(), 1u);
+    holdFire(1.0);
+    world.step(1.0);
+    EXPECT_FALSE(thrown()) << "no throw once the button's second is over";
+    EXPECT_EQ(gun->ammo, 2);
 }
 
 } // namespace
