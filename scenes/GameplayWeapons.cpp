@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameplayEffects.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 
@@ -199,6 +200,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
+    buildWeaponEffects(w, rig);
 }
 
 } // namespace scenes
