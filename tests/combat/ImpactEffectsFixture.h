@@ -144,7 +144,7 @@ protected:
     int shown(Entry e) const {
         int n = 0;
         for (const auto& obj : pool->objRegistry[e].pooledObjs) {
-            n += obj->activeSelf() ? 1 : 0;
+            n += obj && obj->activeSelf() ? 1 : 0;
         }
         return n;
     }

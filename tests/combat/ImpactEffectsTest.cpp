@@ -1,6 +1,7 @@
 // What a hit shows and leaves: the surface table, marks by tag and layer, a mark's size on scaled objects,
 // the pool's wrap, the fade, the impact sound's volume and the "Music" gate, and the tracers.
 #include "combat/NPCAttack.h"
+#include "combat/WeaponAudioEvent.h"
 #include "flow/PrefKeys.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/combat/EnemyFixture.h"
@@ -132,6 +133,7 @@ TEST_F(ImpactTest, MarksFollowTheTagTablesAndSkipTheUnmarkedLayersAndTags) {
         world.frame();
         for (int e = DirtHoles; e < EntryCount; ++e) {
             for (const auto& obj : pool->objRegistry[e].pooledObjs) {
+                ASSERT_TRUE(obj) << "a copy went with its surface";
                 obj->setActive(false);
             }
         }
@@ -335,6 +337,46 @@ TEST_F(EnemyShotEffects, AnEnemyShotDrawsItsTracerFromBehindTheMuzzleAndShowsThe
     ASSERT_EQ(tracer.particleCount(), 1);
     EXPECT_EQ(fx.impactObj.get(), fx.stoneImpact.get()) << "the enemy's bullet hits the wall";
     EXPECT_FLOAT_EQ(fx.hitVolumeAmt, 1.f);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- weapon model sounds
+
+class WeaponModelSounds : public testing_support::WorldTest {};
+
+TEST_F(WeaponModelSounds, EachEventPlaysItsClipWhateverTheMusicSettingAndABadStageWarns) {
+    world.store().setString(keys::Music, keys::MusicOff);
+    auto& events = world.createObject("Rifle Model").addComponent<WeaponAudioEvent>();
+    ASSERT_TRUE(events.audioSource) << "added when missing";
+    const struct {
+        const char* method;
+        int stage;
+        eng::AudioClip WeaponAudioEvent::*clip;
+    } cases[] = {
+        {"PlayFireSound", 0, &WeaponAudioEvent::fireSound},
+        {"PlayMeleeSound", 0, &WeaponAudioEvent::meleeSound},
+        {"PlaySwitchWeaponSound", 0, &WeaponAudioEvent::switchWeaponSound},
+        {"StepSound", 0, &WeaponAudioEvent::stepSound},
+        {"Play_BulletInSFX", 0, &WeaponAudioEvent::bulletInSFX},
+        {"PlayReloadSound", 1, &WeaponAudioEvent::reloadSound0},
+        {"PlayReloadSound", 2, &WeaponAudioEvent::reloadSound1},
+        {"PlayReloadSound", 3, &WeaponAudioEvent::reloadSound2},
+    };
+    auto& audio = world.system<eng::AudioSystem>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.stage));
+        const std::string name = std::string(c.method) + std::to_string(c.stage);
+        events.*c.clip = eng::AudioClip(name, 0.3f);
+        events.callMethod(c.method, c.stage ? eng::Arg(c.stage) : eng::Arg());
+        EXPECT_EQ(audio.countOf(name), 1u);
+    }
+    const std::size_t before = audio.plays().size();
+    events.callMethod("PlayReloadSound", eng::Arg(4));
+    EXPECT_EQ(audio.plays().size(), before);
+    EXPECT_TRUE(log.containsPart("Invalid reload stage: 4"));
 }
 
 } // namespace
