@@ -46,6 +46,7 @@ void ArrowObject::start() {
     if (CameraControl* cam = FPSPlayer::findMainCameraControl(world()); cam && cam->playerObj) {
         FPSPlayerComponent = cam->playerObj->getComponent<FPSPlayer>();
     }
+    effects_ = world().findObjectOfType<WeaponImpactEffects>();
 }
 
 void ArrowObject::InitializeProjectile() {
@@ -151,8 +152,10 @@ void ArrowObject::stick(const eng::RaycastHit& target) {
     if (emptyObject && emptyObject->destroying()) {
         release();
     }
-    WeaponImpactEffects* fx = world().findObjectOfType<WeaponImpactEffects>();
-    if (fx && hitCol) {
+    if (!effects_) {
+        effects_ = world().findObjectOfType<WeaponImpactEffects>(); // launched before its first frame
+    }
+    if (WeaponImpactEffects* fx = effects_.get(); fx && hitCol) {
         fx->ImpactEffects(*hitCol, target.point, false, true, target.normal);
     }
     hit = true;

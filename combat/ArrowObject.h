@@ -55,4 +55,6 @@ private:
     void release();
     void backToPool();
     float now() const;
+
+    eng::Ref<WeaponImpactEffects> effects_; // found before the first frame
 };

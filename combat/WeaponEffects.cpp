@@ -11,7 +11,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "platform/time/TweenSystem.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -80,7 +79,8 @@ void WeaponEffects::start() {
 void WeaponEffects::findLinks() {
     weaponObj = &gameObject();
     PlayerWeaponsComponent = gameObject().getComponentInChildren<PlayerWeapons>(eng::Include::Inactive);
-    if (CameraControl* cam = FPSPlayer::findMainCameraControl(world()); cam && cam->playerObj) {
+    cameraControl_ = FPSPlayer::findMainCameraControl(world());
+    if (CameraControl* cam = cameraControl_.get(); cam && cam->playerObj) {
         FPSWalkerComponent = cam->playerObj->getComponent<FPSRigidBodyWalker>();
     }
 }
@@ -139,7 +139,7 @@ void WeaponEffects::showBlood(glm::vec3 hitPoint, glm::vec3 rayNormal) {
     blood->setActive(true);
     eng::Transform& t = blood->transform();
     t.setPosition(hitPoint);
-    const eng::Camera* cam = eng::Camera::main(world());
+    const CameraControl* cam = cameraControl_.get();
     const glm::vec3 camForward = cam ? cam->transform().forward() : t.forward();
     world().system<eng::TweenSystem>().lookAt(t, hitPoint - camForward, kBloodTurnTime, true);
     if (auto* ps = blood->getComponent<eng::ParticleSystem>()) {
@@ -192,7 +192,7 @@ glm::vec3 WeaponEffects::randomVelocity(glm::vec3 direction, float startSpeed) {
 }
 
 bool WeaponEffects::thirdPerson() const {
-    const CameraControl* cam = FPSPlayer::findMainCameraControl(world());
+    const CameraControl* cam = cameraControl_.get();
     return cam && cam->thirdPersonActive;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class CameraControl;
 class PlayerWeapons;
 
 // The player's impact visuals, on the weapon root: particles and a positional sound chosen by the surface's
@@ -118,4 +119,6 @@ private:
     static int emissionCount(const eng::ParticleSystem& ps);
     bool thirdPerson() const;
     int shownMarks() const;
+
+    eng::Ref<CameraControl> cameraControl_; // the main camera's, found before the first frame
 };
