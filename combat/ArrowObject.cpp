@@ -1,6 +1,8 @@
 #include "combat/ArrowObject.h"
 
+#include "combat/AI.h"
 #include "combat/CameraControl.h"
+#include "combat/CharacterDamage.h"
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/OruObjectPool.h"
@@ -173,6 +175,14 @@ void ArrowObject::hang(eng::GameObject& onto, glm::vec3 at) {
     world().destroy(anchor, waitDuration + kAnchorGrace);
 }
 
+// A body takes an arrow while its brain is on, whether it is an enemy or not; the rest as they take shots.
+bool ArrowObject::takesArrow(const WeaponHitReceiver& r) {
+    if (const auto* body = dynamic_cast<const CharacterDamage*>(&r)) {
+        return body->AIComponent && body->AIComponent->enabled();
+    }
+    return r.takesShots();
+}
+
 WeaponHit ArrowObject::arrowHit() const {
     WeaponHit h;
     h.damage = damage + damageAddAmt;
@@ -188,7 +198,7 @@ void ArrowObject::dealDamage(eng::GameObject& obj, glm::vec3 at) {
     int dealt = 0;
     auto deliver = [&](Kind kind) {
         WeaponHitReceiver* r = WeaponHitReceiver::findOn(obj, kind);
-        if (!r || !r->takesShots()) {
+        if (!r || !takesArrow(*r)) {
             return false;
         }
         r->takeWeaponHit(h);
