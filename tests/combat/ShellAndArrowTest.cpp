@@ -1,7 +1,9 @@
 // The pooled casings (detach times, the walk's velocity, the clink, the way back) and arrows (stick, hang,
 // fall, back to the pool, a removed target).
+#include "combat/AI.h"
 #include "combat/ArrowObject.h"
 #include "combat/CameraControl.h"
+#include "combat/CharacterDamage.h"
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/OruObjectPool.h"
@@ -252,6 +254,25 @@ TEST_F(PooledProjectiles, AStuckArrowFallsWhenItsColliderIsSwitchedOff) {
     EXPECT_TRUE(a.falling);
     EXPECT_FALSE(a.myRigidbody->isKinematic);
     EXPECT_FALSE(a.myBoxCol->isTrigger);
+}
+
+// Unlike a shot, an arrow does not ask whether the body is an enemy: a teammate with its brain on is hurt.
+TEST_F(PooledProjectiles, AnArrowHurtsAShooterBodyWhoseBrainIsOnEvenWhenItIsNoEnemy) {
+    eng::GameObject& parked = world.createObject("Teammate Brain");
+    parked.setActive(false);
+    auto& brain = parked.addComponent<AI>();
+    brain.isEnemy = false;
+    eng::GameObject& mate = world.createObject("Teammate");
+    mate.setLayer(13);
+    mate.transform().setPosition({0.f, 1.f, 5.f});
+    mate.addComponent<eng::BoxCollider>().size = {1.f, 2.f, 1.f};
+    auto& health = mate.addComponent<CharacterDamage>();
+    health.AIComponent = &brain;
+    ArrowObject& a = shoot();
+    flyUntilHit(a);
+    EXPECT_LT(health.hitPoints, 100.f);
+    EXPECT_NEAR(glm::distance(a.transform().position(), mate.transform().position()), 0.15f, 1e-3f)
+        << "drawn in toward the body's centre";
 }
 
 // A removed body would take the pooled arrow with it: the arrow drops off and the pool keeps it.
