@@ -32,6 +32,7 @@ constexpr float kFlashShare = 0.33f;
 constexpr float kSniperFlashTime = 0.1f;
 constexpr float kShotVolume = 0.8f;
 constexpr float kForceDivisor = 100.f;
+constexpr float kTracerDist = -3.f; // the tracer starts behind the muzzle
 
 bool isOwnPart(const eng::Transform* t, const eng::Transform& self) {
     return t && (t == &self || t->isChildOf(self));
@@ -163,7 +164,10 @@ void NPCAttack::FireOneShot() {
     rayOrigin = transform().position() + glm::vec3(0.f, brain.eyeHeight, 0.f);
     const float dist = glm::distance(rayOrigin, targetPos);
     targetDir = dist <= kTinyDistance ? glm::vec3(0.f) : (targetPos - rayOrigin) / dist;
-    // Tracers come with the impact effects' tracer call, which this build does not have yet.
+    if (muzzleFlash && WeaponEffectsComponent) {
+        WeaponEffectsComponent->BulletTracers(targetDir, muzzleFlash->transform().position(), kTracerDist, 0.f,
+                                              false);
+    }
     hits = world().system<eng::Physics>().raycastAll(rayOrigin, targetDir, dist, brain.searchMask);
     hitObject = false;
     const eng::RaycastHit* shot = nullptr;

@@ -26,6 +26,7 @@ EnvironmentLayout dockyard() {
         }},
         .music = "Dockyard Harbour Loop",
         .coins = {{1.f, -16.f}, {-4.f, -12.f}, {-9.f, -8.f}},
+        .floorTag = "Stone", // the quay's concrete
     };
 }
 

@@ -53,18 +53,25 @@ float roomBack(const EnvironmentLayout& l) {
 
 // ---------------------------------------------------------------- geometry
 
+constexpr const char* kWallSurface = "Stone";
+constexpr const char* kDoorSurface = "Wood";
+
 // A wall along x from x0 to x1 at depth z.
 void wallAlongX(eng::World& w, eng::GameObject& parent, const std::string& name, float x0, float x1, float z,
                 float height) {
     solidBox(w, parent, name, {(x0 + x1) * 0.5f, height * 0.5f, z}, {x1 - x0, height, kWallThickness},
-             eng::NavArea::Obstacle);
+             eng::NavArea::Obstacle)
+        .gameObject()
+        .setTag(kWallSurface);
 }
 
 // A wall along z from z0 to z1 at x.
 void wallAlongZ(eng::World& w, eng::GameObject& parent, const std::string& name, float z0, float z1, float x,
                 float height) {
     solidBox(w, parent, name, {x, height * 0.5f, (z0 + z1) * 0.5f}, {kWallThickness, height, z1 - z0},
-             eng::NavArea::Obstacle);
+             eng::NavArea::Obstacle)
+        .gameObject()
+        .setTag(kWallSurface);
 }
 
 // A wall along x with a gap of `gap` centred at `gapX`.
@@ -80,6 +87,7 @@ eng::GameObject& buildYard(eng::World& w, eng::GameObject& env, const Environmen
     const float t = kWallThickness;
     eng::BoxCollider& floor = solidBox(w, env, l.title + " Floor", {0.f, -0.5f, 0.f},
                                        {l.floorSize.x, 1.f, l.floorSize.y}, eng::NavArea::Walkable);
+    floor.gameObject().setTag(l.floorTag);
     wallAlongX(w, env, "Wall North", -half.x - t, half.x + t, half.y + t * 0.5f, l.wallHeight);
     wallAlongX(w, env, "Wall South", -half.x - t, half.x + t, -half.y - t * 0.5f, l.wallHeight);
     wallAlongZ(w, env, "Wall East", -half.y, half.y, half.x + t * 0.5f, l.wallHeight);
@@ -150,7 +158,9 @@ void buildClosedDoor(eng::World& w, eng::GameObject& parent, const EnvironmentPl
     swing.endValue = {0.f, kDoorSwing, 0.f};
     swing.autoPlay = false;
     solidBox(w, hinge, "Door Panel", {kClosedDoorWidth * 0.5f, kDoorHeight * 0.5f, 0.f},
-             {kClosedDoorWidth, kDoorHeight, 0.15f}, eng::NavArea::None);
+             {kClosedDoorWidth, kDoorHeight, 0.15f}, eng::NavArea::None)
+        .gameObject()
+        .setTag(kDoorSurface);
 
     ctx.ClsoedDoor = &door;
     ctx.closeDoorAnimation = &swing;

@@ -38,6 +38,7 @@ struct EnvironmentLayout {
     std::array<TaskSpot, 3> tasks;
     std::string music;            // the environment's music clip
     std::vector<glm::vec2> coins; // on the hider's way to its first task
+    std::string floorTag = "Dirt"; // the ground's surface: its impacts and marks
 };
 
 // Plan measures every environment shares.

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameplayEffects.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayWeaponLight.h"
 #include "scenes/SceneKit.h"
@@ -200,6 +201,8 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     inventory.grenadeOrder.emplace_back(inventory.weaponOrder[kGrenadeWeapon]);
     buildButtons(w, hud, inventory, *behaviours[kGrenadeWeapon], *behaviours[kFlamerWeapon]);
     buildHitPoint(w);
+    // The impact effects first: they take the pool's entry 0, the sound emitters.
+    buildWeaponEffects(w, rig);
     buildWeaponLight(w, rig, hud);
     buildMuzzleEffects(w, rig);
     buildGrenadeThrow(rig, *behaviours[kGrenadeWeapon]);

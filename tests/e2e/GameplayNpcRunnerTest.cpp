@@ -103,6 +103,22 @@ TEST_F(GameplayNpcRunner, TheKnifeRoadsHurtARoomNpcInFrontOfThePlayerInBothRoles
     }
 }
 
+// After the NPC, the hider looks down and swings at its feet: each swing leaves a scratch on the quay's
+// stone floor, still shown when the run ends.
+TEST_F(GameplayNpcRunner, TheKnifeRoadScratchesTheGroundAtTheHidersFeet) {
+    writeStore(0, 0);
+    const json s = play(17.0, "knife.txt");
+    const std::vector<json> fx = withComponent(s, "WeaponEffects");
+    ASSERT_EQ(fx.size(), 1u);
+    const json& marks = fx[0]["components"]["WeaponEffects"];
+    EXPECT_GE(marks["marksMade"].get<int>(), 1);
+    EXPECT_GE(marks["shownMarks"].get<int>(), 1);
+    EXPECT_EQ(marks["lastMarkShown"], true);
+    EXPECT_EQ(marks["lastMarkOn"], "Dockyard Floor");
+    EXPECT_EQ(marks["lastSurface"], "Stone");
+    EXPECT_EQ(s["log"]["error"], 0);
+}
+
 TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
     writeStore(0, 1);
     const json s = play(5.0);
