@@ -136,14 +136,15 @@ TEST_F(GameplayFire, TheWeaponsFindTheirSourcesLabelsAndHitMarker) {
 }
 
 // The grenade fires from its stock on the HUD's throw button: a press takes one grenade and arms the
-// release for a second, then the button goes away. It is thrown from no magazine and needs no pool entry.
+// release for a second, then the button goes away. It is thrown from no magazine; its bodies come from the
+// level pool's grenade entry (entry 0 is the impact sound emitters).
 TEST_F(GameplayFire, TheGrenadeButtonTakesOneFromTheStockAndArmsTheRelease) {
     startAsHuman();
     WeaponBehavior& grenade = *inventory->behaviourAt(kGrenade);
     EXPECT_TRUE(grenade.isGrenade);
     EXPECT_FALSE(grenade.doReload);
     EXPECT_FALSE(grenade.fireOnRelease);
-    EXPECT_EQ(grenade.projectilePoolIndex, 0);
+    EXPECT_GT(grenade.projectilePoolIndex, 0);
 
     world.store().setInt("Total_Grenades", 2);
     grenade.gameObject().setActive(true);
