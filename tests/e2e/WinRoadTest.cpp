@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace {
 
@@ -41,6 +41,16 @@ protected:
         EXPECT_EQ(s["log"]["error"], 0) << r.err;
         EXPECT_EQ(s["log"]["warning"], 0) << r.err;
         return s["store"];
+    }
+    // Plays the winning road for `seconds` and returns the whole state file.
+    json playState(double seconds) {
+        const e2e::RunResult r = e2e::runRunner(
+            {"--scene", scenes::kGameplayScene, "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
+             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
+            dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return json::parse(e2e::readText(state));
     }
     static std::optional<int> value(const json& kv, const char* key) {
         if (!kv.contains(key)) {
@@ -106,6 +116,21 @@ TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
     const json after = play(25);
     EXPECT_EQ(value(after, "HideLevel"), 0);
     EXPECT_EQ(value(after, "Score_Coins"), 150);
+}
+
+// On its way to the task zone the hider looks down and swings the knife: each swing leaves a scratch on the
+// yard's floor.
+TEST_F(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
+    const json s = playState(10.0);
+    const json* fx = nullptr;
+    for (const json& o : s["objects"]) {
+        if (o["components"].contains("WeaponEffects")) {
+            fx = &o["components"]["WeaponEffects"];
+        }
+    }
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ((*fx)["shownMarks"], 2);
+    EXPECT_EQ((*fx)["lastMarkOn"], "Dockyard Floor");
 }
 
 } // namespace
