@@ -91,6 +91,13 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
         EXPECT_EQ((*weapons)["weaponNumber"], 1) << what;
         EXPECT_EQ((*weapons)["bulletsLeft"], (*weapons)["bulletsPerClip"])
             << what << ": reloaded after four shots";
+        const json* revolver = nullptr;
+        for (const json& o : s["objects"]) {
+            revolver = o["path"] == "FPS Weapons/Revolver" ? &o["components"]["WeaponBehavior"] : revolver;
+        }
+        ASSERT_NE(revolver, nullptr) << what;
+        EXPECT_EQ((*revolver)["tracersEmitted"], 4) << what << ": a tracer and a shell per shot";
+        EXPECT_EQ((*revolver)["shellsEjected"], 4) << what;
 
         const json* strike = component(s, "SpawnAirStrike");
         ASSERT_NE(strike, nullptr) << what;
