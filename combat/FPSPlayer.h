@@ -35,7 +35,7 @@ class FPSPlayer : public eng::Component {
     ENG_CLASS(FPSPlayer, eng::Component)
 public:
     void writeState(eng::StateWriter& out) const override; // in FPSPlayerState.cpp
-    static constexpr float kDieAfterDelay = 2.3f; // seconds of game time from the death to its sound
+    static constexpr float kDieAfterDelay = 2.3f;          // seconds of game time from the death to its sound
     static constexpr float kHitMarkerTime = 0.3f;
 
     // --- health
@@ -165,6 +165,7 @@ private:
     // --- every frame
     void updateCrosshair();
     void autoAttack(const MonsterTransformManager& roles);
+    void autoAttackEnemy(const eng::GameObject& target, WeaponBehavior* weapon);
     void updateBulletTime();
     void updateRegeneration();
     // When a need last grew a point and last hurt.

@@ -2,18 +2,23 @@
 // marker and the health HUD.
 #include "combat/FPSPlayer.h"
 
+#include "combat/AI.h"
+#include "combat/CharacterDamage.h"
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/InputControl.h"
+#include "combat/LocationDamage.h"
 #include "combat/WeaponBehavior.h"
 #include "flow/GameStat.h"
+#include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberFormat.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -29,6 +34,7 @@ constexpr float kTimeScaleSnap = 0.05f;
 constexpr float kMultiplayerHealth = 500.f;
 constexpr float kHealth = 100.f;
 constexpr glm::vec4 kGreen{0.f, 1.f, 0.f, 1.f};
+constexpr glm::vec4 kRed{1.f, 0.f, 0.f, 1.f};
 
 // A room NPC's damage receiver on the object under the crosshair.
 bool carriesRoomNpc(const eng::GameObject& obj) {
@@ -93,15 +99,38 @@ void FPSPlayer::autoAttack(const MonsterTransformManager& roles) {
     if (weapon && !weapon->isFlamer && !weapon->isGrenade && carriesRoomNpc(target)) {
         weapon->Fire();
     }
-    // Shooter enemies are shot by their hit locations and brains; those come with their own components, and
-    // until then a "Flesh" hit is nobody to colour or shoot.
     if (target.compareTag("Flesh")) {
+        autoAttackEnemy(target, weapon);
         return;
     }
     if (crosshairUiImage) {
         crosshairUiImage->color = kGreen;
     }
     setActiveIfSet(HPText, false);
+}
+
+// A shooter enemy under the crosshair: the target label takes its side's colour, and with the saved automatic
+// attack on the weapon fires at a living enemy. The saved switch is read only with an enemy in the ray.
+void FPSPlayer::autoAttackEnemy(const eng::GameObject& target, WeaponBehavior* weapon) {
+    const auto* part = target.getComponent<LocationDamage>();
+    const auto* body = target.getComponent<CharacterDamage>();
+    const AI* brain = part ? part->AIComponent.get() : body ? body->getComponent<AI>() : nullptr;
+    if (!brain) {
+        return;
+    }
+    if (eng::Text* label = HPText ? HPText->getComponent<eng::Text>() : nullptr) {
+        label->color = brain->isEnemy ? kRed : kGreen;
+    }
+    if (!body) {
+        body = brain->getComponent<CharacterDamage>();
+    }
+    if (!weapon || weapon->isFlamer || weapon->isGrenade || !brain->isEnemy || hitPoints <= 0.f) {
+        return;
+    }
+    if (!body || body->hitPoints <= 0.f || world().store().getInt(keys::AutoShoot, 0) != 1) {
+        return;
+    }
+    weapon->Fire();
 }
 
 // ---------------------------------------------------------------- bullet time

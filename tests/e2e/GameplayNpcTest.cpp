@@ -1,6 +1,7 @@
 // The level scene's hide-mode actors in-process: the room NPCs each role spawns and the Monster role's win,
 // the seeker's gate by role and after a death, its blow, its spawn by chapter, and the knife and the
 // automatic attack on a room NPC in front of the player.
+#include "combat/AI.h"
 #include "combat/FPSPlayer.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/WeaponBehavior.h"
@@ -17,6 +18,8 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
 #include "ui/SeekerWarningHUD.h"
@@ -234,6 +237,46 @@ TEST_F(GameplayNpc, TheMonstersAutomaticAttackFiresAtARoomNpc) {
     world.step(0.5);
     EXPECT_GT(knife->lastFireTime, before);
     EXPECT_TRUE(ai.isDead);
+}
+
+// A shooter enemy's body part under the Monster's crosshair: the target label turns red, and only with the
+// saved automatic attack on does the knife fire at it on its own; a brain that is no enemy turns the label
+// green.
+TEST_F(GameplayNpc, TheAutomaticAttackFiresAtALivingEnemyUnderTheCrosshairOnlyWhenSwitchedOn) {
+    struct Case {
+        bool enemy;
+        int autoShoot;
+        bool fires;
+        glm::vec4 label;
+    };
+    const Case cases[] = {{true, 1, true, {1.f, 0.f, 0.f, 1.f}},
+                          {true, 0, false, {1.f, 0.f, 0.f, 1.f}},
+                          {false, 1, false, {0.f, 1.f, 0.f, 1.f}}};
+    for (const Case& c : cases) {
+        startLevel(kMonster);
+        for (RoomWorkNPC_AI* npc : npcs()) {
+            npc->gameObject().setActive(false); // only the enemy stands in the ray
+        }
+        const eng::Transform& cam = world.find("Main Camera")->transform();
+        eng::GameObject& enemy = scenes::buildShooterEnemy(world, scenes::monsterEnemyLooks().front());
+        AI& brain = *enemy.getComponent<AI>();
+        brain.isEnemy = c.enemy;
+        brain.setEnabled(false);
+        const eng::Transform& chest = enemy.transform().find("Chest")->gameObject().transform();
+        enemy.transform().setPosition(cam.position() + cam.forward() * 1.5f -
+                                      (chest.position() - enemy.transform().position()));
+        world.store().setInt("AutoShoot", c.autoShoot);
+        WeaponBehavior* knife = world.findObjectOfType<PlayerWeapons>()->CurrentWeaponBehaviorComponent.get();
+        ASSERT_NE(knife, nullptr);
+        const double before = knife->lastFireTime;
+        world.step(0.5);
+        const std::string what =
+            std::string(c.enemy ? "enemy" : "not an enemy") + ", AutoShoot " + std::to_string(c.autoShoot);
+        EXPECT_EQ(knife->lastFireTime > before, c.fires) << what;
+        const auto* label = world.findObjectOfType<FPSPlayer>()->HPText->getComponent<eng::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->color, c.label) << what;
+    }
 }
 
 } // namespace
