@@ -95,7 +95,7 @@ for ((n = 1; n <= runs; n++)); do
     make_store "$work/store.db"
     cp "$work/store.db" "$work/store-before.db"
     make_script "$seconds" >"$work/input.txt"
-    args=(--scene "$(pick Splash MainMenu Gameplay Gameplay Gameplay Sniper CoverFire Chase Demo)" --seed "$((RANDOM * 32768 + RANDOM))" --seconds "$seconds"
+    args=(--scene "$(pick Splash MainMenu Gameplay Gameplay Gameplay Sniper CoverFire Chase Demo Matchmaking Multiplayer)" --seed "$((RANDOM * 32768 + RANDOM))" --seconds "$seconds"
           --store "$work/store.db" --input "$work/input.txt" --state-out "$work/state.json" --quiet)
     rc=0
     (cd "$work" && "$runner" "${args[@]}") >"$work/stdout" 2>"$work/stderr" || rc=$?
