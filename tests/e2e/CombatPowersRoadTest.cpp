@@ -23,13 +23,7 @@ class CombatPowersRoad : public e2e::RunnerScratch {
 protected:
     void writeStore(int level, int useFlamethrower) {
         fs::remove(store);
-        eng::Log::get().setStderr(false);
-        eng::KeyValueStore kv;
-        kv.open(store);
-        kv.setInt("Level", level);
-        kv.setInt("AutoShoot", 1);
-        kv.setInt("UseFlamethrower", useFlamethrower);
-        ASSERT_TRUE(kv.save());
+        writeInts({{"Level", level}, {"AutoShoot", 1}, {"UseFlamethrower", useFlamethrower}});
     }
     e2e::RunResult playRetry(const char* seconds) {
         return e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", seconds, "--seed", "7",
@@ -111,8 +105,8 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
     }
 }
 
-// The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5 s
-// after that.
+// The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5
+// s after that.
 TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
     struct Moment {
         const char* seconds;

@@ -18,14 +18,7 @@ using nlohmann::json;
 
 class GameplayNpcRunner : public e2e::RunnerScratch {
 protected:
-    void writeStore(int level, int role) {
-        eng::Log::get().setStderr(false);
-        eng::KeyValueStore kv;
-        kv.open(store);
-        kv.setInt("Level", level);
-        kv.setInt("PREF_ROLE", role);
-        ASSERT_TRUE(kv.save());
-    }
+    void writeStore(int level, int role) { writeInts({{"Level", level}, {"PREF_ROLE", role}}); }
     json play(double seconds, const std::string& road = {}) {
         std::vector<std::string> args = {
             "--scene", scenes::kGameplayScene, "--seconds",   std::to_string(seconds),
@@ -52,8 +45,8 @@ protected:
         const std::vector<json> bodies = withComponent(s, "FPSPlayer");
         return bodies.size() == 1 && bodies[0]["components"]["FPSPlayer"]["dead"] == true;
     }
-    // The levels of the three environments in turn, each run up to the end of the round's last second; how
-    // many of them end with the player dead.
+    // The levels of the three environments in turn, each run up to the end of the round's last second;
+    // how many of them end with the player dead.
     int deathsOverTheEnvironments(const std::string& road) {
         int deaths = 0;
         for (int level = 0; level < 3; ++level) {
@@ -74,15 +67,14 @@ TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
     EXPECT_GE(deathsOverTheEnvironments(""), 1);
 }
 
-// The seeker road looks around and swings the knife at the spawn, then stays: the seeker strikes there too.
+// The seeker road looks around and swings the knife at the spawn, then stays: the seeker strikes there
+// too.
 TEST_F(GameplayNpcRunner, TheSeekerRoadEndsWithTheSeekersStrike) {
     EXPECT_GE(deathsOverTheEnvironments("seeker.txt"), 1);
 }
 
-// The hider walks to where a room NPC idles and swings the knife: the weapon's hit reaches the NPC's damage
-// entry through the shipped level's masks and layers.
 // The hider walks to a room NPC idling at the fuse box; the Monster runs down a fleeing one. Either way the
-// knife's swing reaches the NPC in front of the player.
+// knife's swing reaches the NPC's damage entry through the shipped level's masks and layers.
 TEST_F(GameplayNpcRunner, TheKnifeRoadsHurtARoomNpcInFrontOfThePlayerInBothRoles) {
     struct Case {
         int role;

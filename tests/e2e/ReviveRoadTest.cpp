@@ -18,13 +18,8 @@ using nlohmann::json;
 class ReviveRoad : public e2e::RunnerScratch {
 protected:
     void writeStore(int tokens) {
-        eng::Log::get().setStderr(false);
-        eng::KeyValueStore kv;
-        kv.open(store);
-        kv.setInt("Level", 2); // the snow map, where the seeker finds the spawn in half a minute
-        kv.setInt("PREF_ROLE", 0);
-        kv.setInt("RevivalCount", tokens);
-        ASSERT_TRUE(kv.save());
+        // Level 2: the snow map, where the seeker finds the spawn in half a minute.
+        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", tokens}});
     }
     json play(double seconds) {
         const e2e::RunResult r = e2e::runRunner(

@@ -17,15 +17,7 @@ using nlohmann::json;
 class RewardOffersRoad : public e2e::RunnerScratch {
 protected:
     json play(double seconds) {
-        eng::Log::get().setStderr(false);
-        {
-            eng::KeyValueStore kv;
-            kv.open(store);
-            kv.setInt("Level", 2);
-            kv.setInt("PREF_ROLE", 0);
-            kv.setInt("RevivalCount", 0);
-            EXPECT_TRUE(kv.save());
-        }
+        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
         const e2e::RunResult r = e2e::runRunner(
             {"--scene", scenes::kGameplayScene, "--input",
              (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",

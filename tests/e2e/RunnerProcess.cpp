@@ -1,5 +1,8 @@
 #include "tests/e2e/RunnerProcess.h"
 
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -105,6 +108,16 @@ RunnerScratch::~RunnerScratch() {
 void RunnerScratch::SetUp() {
     ASSERT_TRUE(std::filesystem::exists(runnerPath()))
         << "no runner at " << runnerPath() << " (QUELLARY_BIN_DIR is set by the test build)";
+}
+
+void RunnerScratch::writeInts(std::initializer_list<std::pair<const char*, int>> values) {
+    eng::Log::get().setStderr(false);
+    eng::KeyValueStore kv;
+    kv.open(store);
+    for (const auto& [key, value] : values) {
+        kv.setInt(key, value);
+    }
+    ASSERT_TRUE(kv.save());
 }
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ protected:
     RunnerScratch();
     ~RunnerScratch() override;
     void SetUp() override;
+    // Writes these saved ints into the scratch store (made when missing) and saves it.
+    void writeInts(std::initializer_list<std::pair<const char*, int>> values);
 
     std::filesystem::path dir;
     std::filesystem::path store;

@@ -21,11 +21,7 @@ class ShooterRunner : public e2e::RunnerScratch {
 protected:
     void writeLevel(int level) {
         fs::remove(store);
-        eng::Log::get().setStderr(false);
-        eng::KeyValueStore kv;
-        kv.open(store);
-        kv.setInt("Level", level);
-        ASSERT_TRUE(kv.save());
+        writeInts({{"Level", level}});
     }
     e2e::RunResult play() {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverfire.txt";

@@ -22,27 +22,8 @@ using nlohmann::json;
 
 class WinRoad : public e2e::RunnerScratch {
 protected:
-    void writeHideLevel(int value) {
-        eng::Log::get().setStderr(false);
-        eng::KeyValueStore kv;
-        kv.open(store);
-        kv.setInt("HideLevel", value);
-        ASSERT_TRUE(kv.save());
-    }
-    // Plays the winning road in the level scene and returns the saved store.
-    json play(int seconds) {
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kGameplayScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
-             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
-            dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        const json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
-        return s["store"];
-    }
-    // Plays the winning road for `seconds` and returns the whole state file.
+    void writeHideLevel(int value) { writeInts({{"HideLevel", value}}); }
+    // Plays the winning road in the level scene for `seconds` and returns the whole state file.
     json playState(double seconds) {
         const e2e::RunResult r = e2e::runRunner(
             {"--scene", scenes::kGameplayScene, "--input",
@@ -52,6 +33,13 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return json::parse(e2e::readText(state));
     }
+    // The same, clean of errors and warnings; returns the saved store.
+    json play(int seconds) {
+        const json s = playState(seconds);
+        EXPECT_EQ(s["log"]["error"], 0);
+        EXPECT_EQ(s["log"]["warning"], 0);
+        return s["store"];
+    }
     static std::optional<int> value(const json& kv, const char* key) {
         if (!kv.contains(key)) {
             return std::nullopt;
@@ -60,8 +48,8 @@ protected:
     }
 };
 
-// The default road plays the winning road once the consent screen is answered and the menu's loading panel
-// has opened the level, 23.05 s in.
+// The default road plays the winning road once the consent screen is answered and the menu's loading
+// panel has opened the level, 23.05 s in.
 TEST(WinRoadFile, TheDefaultRoadWinsTheLevelWithTheWinningRoadsMoves) {
     const auto actions = [](const char* name) {
         std::vector<std::pair<double, std::string>> out;
@@ -103,7 +91,8 @@ TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
     EXPECT_EQ(value(kv, "Coins"), 6) << "three coins on the way, two each without the wallet display";
 }
 
-// Before the no-thanks click the level is won but nothing is paid; the menu's -1 of a first run becomes 0.
+// Before the no-thanks click the level is won but nothing is paid; the menu's -1 of a first run becomes
+// 0.
 TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
     writeHideLevel(-1);
     const json before = play(21);
@@ -118,8 +107,8 @@ TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
     EXPECT_EQ(value(after, "Score_Coins"), 150);
 }
 
-// On its way to the task zone the hider looks down and swings the knife: each swing leaves a scratch on the
-// yard's floor.
+// On its way to the task zone the hider looks down and swings the knife: each swing leaves a scratch on
+// the yard's floor.
 TEST_F(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
     const json s = playState(10.0);
     const json* fx = nullptr;
