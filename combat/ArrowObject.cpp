@@ -6,6 +6,7 @@
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/OruObjectPool.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,14 +56,10 @@ void ArrowObject::InitializeProjectile() {
     hit = false;
     falling = false;
     startState = true;
-    if (AmmoPickupComponent) {
-        AmmoPickupComponent->setEnabled(false);
-    }
-    if (myMeshRenderer) {
-        myMeshRenderer->setEnabled(false);
-    }
+    setEnabledIfSet(AmmoPickupComponent, false);
+    setEnabledIfSet(myMeshRenderer, false);
     if (eng::BoxCollider* box = myBoxCol.get()) {
-        box->size = initialColSize;
+        box->setSize(initialColSize);
         box->setTrigger(true);
     }
     startTime = now();

@@ -182,15 +182,18 @@ void CoverFireController::setAnim(bool run, bool cover, bool fire, bool reload) 
     }
 }
 
-bool CoverFireController::weaponShooting() const {
+const WeaponBehavior* CoverFireController::currentWeapon() const {
     const PlayerWeapons* weapons = PlayerScr ? PlayerScr->PlayerWeaponsComponent.get() : nullptr;
-    const WeaponBehavior* w = weapons ? weapons->CurrentWeaponBehaviorComponent.get() : nullptr;
+    return weapons ? weapons->CurrentWeaponBehaviorComponent.get() : nullptr;
+}
+
+bool CoverFireController::weaponShooting() const {
+    const WeaponBehavior* w = currentWeapon();
     return w && w->shooting;
 }
 
 bool CoverFireController::weaponReloading() const {
-    const PlayerWeapons* weapons = PlayerScr ? PlayerScr->PlayerWeaponsComponent.get() : nullptr;
-    const WeaponBehavior* w = weapons ? weapons->CurrentWeaponBehaviorComponent.get() : nullptr;
+    const WeaponBehavior* w = currentWeapon();
     return w && w->isReloading;
 }
 

@@ -11,6 +11,7 @@ class CameraControl;
 class FPSPlayer;
 class Ironsights;
 class MovePlayerAndCamera;
+class WeaponBehavior;
 
 namespace eng {
 class Animator;
@@ -67,6 +68,7 @@ private:
     void setCameraOffset(glm::vec2 angles);
     void setAnim(bool run, bool cover, bool fire, bool reload);
     void animate();
+    const WeaponBehavior* currentWeapon() const;
     bool weaponShooting() const;
     bool weaponReloading() const;
 

@@ -137,9 +137,5 @@ void ExplosiveObject::blast() {
     b.blastMask = blastMask;
     b.source = &gameObject();
     b.attacker = &gameObject();
-    if (b.apply(world()) > 0 && objectPoolIndex == 0) {
-        if (auto* own = getComponent<eng::Collider>()) {
-            own->setEnabled(false);
-        }
-    }
+    b.apply(world()); // the own collider went off when the detonation started
 }

@@ -91,18 +91,13 @@ WeaponBehavior* FlamerScript::heldWeapon() const {
 void FlamerScript::DecreaseCounter() {
     timer -= 1;
     val += kChargeStep;
+    power_hud::showCountdown(RemainingTime, timer);
     if (timer <= 0) {
-        if (RemainingTime) {
-            RemainingTime->text = "Ready";
-        }
         setActiveIfSet(FlamerButtonInner, true);
         setChargingButton(false);
         return;
     }
     invoke(&FlamerScript::DecreaseCounter, 1.f);
-    if (RemainingTime) {
-        RemainingTime->text = "00:" + std::to_string(timer);
-    }
 }
 
 void FlamerScript::update() {
@@ -201,7 +196,7 @@ void FlamerScript::HandleShowResult() {
     PlayerWeapons* weapons = WeaponScr.get();
     ENG_FAIL_IF(!weapons, "FlamerScript on '{}': no PlayerWeapons; the flamethrower is not given", name());
     weapons->PickupGunWork(kFlamerWeapon);
-    world().store().setInt(std::string(keys::GunBoughtPrefix) + std::to_string(kFlamerWeapon), 1);
+    world().store().setInt(keys::gunBought(kFlamerWeapon), 1);
     setActiveIfSet(FlamerBuyPanel, false);
     world().time().setTimeScale(1.f);
 }

@@ -142,7 +142,7 @@ void MineExplosion::blast() {
 }
 
 eng::Routine MineExplosion::DetectDestroyed() {
-    auto* source = getComponent<eng::AudioSource>();
+    const eng::Ref<eng::AudioSource> source = getComponent<eng::AudioSource>();
     while (!audioPlayed || (source && source->isPlaying())) {
         co_await eng::waitSeconds(kSoundCheckPeriod);
     }

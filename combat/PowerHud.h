@@ -17,6 +17,13 @@ inline void showFreeUses(const eng::Ref<eng::Text>& label, int left) {
     }
 }
 
+// "00:" and the seconds left while counting, "Ready" once the count is out; nothing without a label.
+inline void showCountdown(const eng::Ref<eng::Text>& label, int secondsLeft) {
+    if (label) {
+        label->text = secondsLeft > 0 ? "00:" + std::to_string(secondsLeft) : "Ready";
+    }
+}
+
 // Switches the button component of `obj` on or off, when both are there.
 inline void setButtonOn(const eng::Ref<eng::GameObject>& obj, bool on) {
     if (eng::Button* b = obj ? obj->getComponent<eng::Button>() : nullptr) {

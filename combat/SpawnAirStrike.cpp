@@ -71,14 +71,10 @@ void SpawnAirStrike::DecreaseCounter() {
     val += kTickStep;
     if (timer > 0 && freeUsesLeft > 0) {
         scheduleTick();
-        if (RemainingTime) {
-            RemainingTime->text = "00:" + std::to_string(timer);
-        }
+        power_hud::showCountdown(RemainingTime, timer);
         return;
     }
-    if (RemainingTime) {
-        RemainingTime->text = "Ready";
-    }
+    power_hud::showCountdown(RemainingTime, 0);
     setActiveIfSet(AirStrikeButton, true);
     if (freeUsesLeft > 0) {
         setCountdownButton(false);

@@ -40,12 +40,6 @@ void setTint(eng::Renderer& renderer, glm::vec4 color) {
     }
 }
 
-void enableIfSet(const eng::Ref<eng::Renderer>& renderer, bool on) {
-    if (renderer) {
-        renderer->setEnabled(on);
-    }
-}
-
 // A system's constant rate, all at once.
 void emitBurst(eng::ParticleSystem& system) {
     system.emit(eng::math::roundToInt(system.emission.rateOverTime));
@@ -85,10 +79,8 @@ void WeaponBehavior::hideMuzzleFlash() {
             muzzleFlashColor = m->getColor(kTint);
         }
     }
-    enableIfSet(TPmuzzleRenderer, false);
-    if (muzzleLightComponent) {
-        muzzleLightComponent->setEnabled(false);
-    }
+    setEnabledIfSet(TPmuzzleRenderer, false);
+    setEnabledIfSet(muzzleLightComponent, false);
 }
 
 // ---------------------------------------------------------------- every frame
@@ -109,7 +101,7 @@ void WeaponBehavior::updateMuzzleEffects() {
 eng::Renderer* WeaponBehavior::chooseMuzzleRenderer(bool tp) {
     if (tp) {
         muzzleRendererComponent = TPmuzzleRenderer;
-        enableIfSet(FPmuzzleRenderer, false);
+        setEnabledIfSet(FPmuzzleRenderer, false);
     } else {
         muzzleRendererComponent = FPmuzzleRenderer;
     }
@@ -195,7 +187,8 @@ eng::Routine WeaponBehavior::MuzzFlash() {
     while (effectsHeldBack()) {
         co_await eng::nextFrame();
     }
-    if (!mainCamTransform) {
+    // The flash may be gone after the wait.
+    if (!mainCamTransform || !muzzleFlash) {
         co_return;
     }
     const bool tp = thirdPerson();

@@ -7,6 +7,7 @@
 #include "combat/FPSPlayer.h"
 #include "combat/PlayAudioAtPos.h"
 #include "combat/PlayerWeapons.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
@@ -245,7 +246,5 @@ void WeaponEffects::ExplosionEffect(glm::vec3 position) {
 }
 
 void WeaponEffects::BloodOff() {
-    if (impactObj) {
-        impactObj->setActive(false);
-    }
+    setActiveIfSet(impactObj, false);
 }

@@ -5,6 +5,7 @@
 #include "flow/MultiplayerLoading.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/NumberFormat.h"
 #include "platform/math/Random.h"
 #include "platform/ui/Text.h"
 
@@ -54,7 +55,7 @@ void Multiplayer::DecreaseCounter() {
     min = MatchTime / 60;
     sec = MatchTime % 60;
     if (MatchTimeText) {
-        MatchTimeText->text = "0" + std::to_string(min) + (sec > 9 ? ":" : ":0") + std::to_string(sec);
+        MatchTimeText->text = eng::format::padded(min, 2) + ":" + eng::format::padded(sec, 2);
     }
 }
 

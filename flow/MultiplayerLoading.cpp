@@ -3,6 +3,7 @@
 #include "flow/Multiplayer.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/math/NumberFormat.h"
 #include "platform/math/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -72,7 +73,7 @@ void MultiplayerLoading::showTime() {
     if (!TimerText) {
         return;
     }
-    TimerText->text = (TimeRemaining > 9 ? "" : "0") + std::to_string(TimeRemaining) + " Sec";
+    TimerText->text = eng::format::padded(TimeRemaining, 2) + " Sec";
 }
 
 void MultiplayerLoading::SetOpponent() {

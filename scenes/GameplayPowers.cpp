@@ -47,9 +47,7 @@ eng::Button& rewardButton(eng::World& w, eng::GameObject& parent, const std::str
 void closeButton(eng::World& w, eng::GameObject& panel) {
     eng::Button& b = button(w, panel, "Close Button");
     b.onClick.addListener([&w, p = eng::Ref<eng::GameObject>(&panel)] {
-        if (p) {
-            p->setActive(false);
-        }
+        setActiveIfSet(p, false);
         w.time().setTimeScale(1.f);
     });
 }

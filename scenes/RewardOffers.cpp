@@ -123,8 +123,9 @@ void buildMenuRewardOffers(eng::World& w, MainMenuFlow& flow, eng::GameObject& u
     if (flow.mainMenuPanel) {
         offerWithAd(w, *flow.mainMenuPanel, "Free Coins Button", offers, "ShowRewardedAdForCoins",
                     &RewardedVideoHandler::ShowResultCoins);
-        if (eng::GameObject* moreGames = child(*flow.mainMenuPanel, "More Games Button")) {
-            moreGames->getComponent<eng::Button>()->onClick.bind(offers, "ShowRewardedAdForMoreGames");
+        eng::GameObject* moreGames = child(*flow.mainMenuPanel, "More Games Button");
+        if (auto* b = moreGames ? moreGames->getComponent<eng::Button>() : nullptr) {
+            b->onClick.bind(offers, "ShowRewardedAdForMoreGames");
         }
     }
     if (flow.levelPanel) {
