@@ -26,14 +26,16 @@ inline WeaponBehavior& buildRiflePlayer(eng::World& w) {
     eng::GameObject& player = w.createObject("FPS Player");
     player.transform().setPosition({0.f, 1.f, 0.f});
     player.addComponent<eng::Rigidbody>();
-    player.addComponent<eng::CapsuleCollider>().radius = 0.4f;
+    auto& capsule = player.addComponent<eng::CapsuleCollider>();
+    capsule.radius = 0.4f;
     player.addComponent<InputControl>();
-    player.addComponent<FPSRigidBodyWalker>();
+    // Linked as the levels link them, so that a pool filled first already knows the capsule.
+    player.addComponent<FPSRigidBodyWalker>().capsule = &capsule;
     player.addComponent<Ironsights>();
     player.addComponent<FPSPlayer>();
     eng::GameObject& camera = w.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.addComponent<CameraControl>();
+    camera.addComponent<CameraControl>().playerObj = &player;
     camera.addComponent<SmoothMouseLook>();
     camera.addComponent<CamAndWeapAnims>();
     eng::GameObject& weapons = w.createObject("FPS Weapons");

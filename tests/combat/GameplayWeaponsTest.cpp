@@ -1,4 +1,5 @@
 // The shipped level scene's weapons in process: what a swing of the hide-mode melee weapon reaches.
+#include "combat/OruObjectPool.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/WeaponBehavior.h"
 #include "platform/audio/AudioSystem.h"
@@ -81,3 +82,10 @@ TEST_F(GameplayWeapons, AWeaponFirstTakenUpLateInTheLevelIsReadiedLikeAnyOther) 
 }
 
 } // namespace
+
+TEST_F(GameplayWeapons, ThePoolKeepsItsCasingsOffThePlayersCapsule) {
+    start(0);
+    const auto* pool = world.findObjectOfType<OruObjectPool>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_NE(pool->FPSWalkerCapsule.get(), nullptr) << "the pool found the walker's capsule when it filled";
+}
