@@ -175,7 +175,10 @@ void FlamerScript::OpenFlamerPanel() {
     if (!allowed()) {
         return;
     }
-    setActiveIfSet(FlamerBuyPanel, true);
+    // Without the panel nothing could start time again.
+    ENG_FAIL_IF(!FlamerBuyPanel,
+                "FlamerScript on '{}': no FlamerBuyPanel to offer the flamethrower; time runs on", name());
+    FlamerBuyPanel->setActive(true);
     world().time().setTimeScale(0.f);
 }
 

@@ -48,11 +48,16 @@ bool MovePlayerAndCamera::MoveTo(eng::NavAgent& agent, glm::vec3 target) {
     if (weapon) {
         weapon->CancelWeaponPull(false);
     }
+    eng::NavAgent* previous = agent_.get();
+    if (previous && previous != &agent) {
+        previous->setEnabled(false);
+    }
     eng::Transform& player = body->transform();
     agent.transform().setPositionAndRotation(player.position(), yawOf(player.rotation()));
     agent.setEnabled(true);
     if (!agent.setDestination(target)) {
         agent.setEnabled(false);
+        endLeg(); // a leg under way has lost its agent's way too
         return false;
     }
     agent_ = &agent;
@@ -67,13 +72,17 @@ void MovePlayerAndCamera::Stop(glm::quat facing) {
     if (eng::NavAgent* agent = agent_.get()) {
         agent->setEnabled(false);
     }
+    endLeg();
+    facing_ = yawOf(facing);
+    turning_ = true;
+}
+
+void MovePlayerAndCamera::endLeg() {
     agent_ = eng::Ref<eng::NavAgent>();
     if (moving_) {
         holdBody(false);
     }
     moving_ = false;
-    facing_ = yawOf(facing);
-    turning_ = true;
 }
 
 // Carried, the body is kinematic: its walker's velocities and gravity wait for the end of the leg.
@@ -82,8 +91,8 @@ void MovePlayerAndCamera::holdBody(bool hold) {
     if (!rb) {
         return;
     }
-    if (hold) {
-        bodyWasKinematic_ = rb->isKinematic;
+    if (hold && !moving_) {
+        bodyWasKinematic_ = rb->isKinematic; // a leg started during a leg finds the body held already
     }
     rb->isKinematic = hold || bodyWasKinematic_;
     rb->setVelocity(glm::vec3(0.f));

@@ -36,6 +36,7 @@ public:
 
 private:
     void findLinks();
+    void endLeg();
     void holdBody(bool hold);
     void carry(float dt);
     void turnTo(float dt);

@@ -89,10 +89,10 @@ void SpawnAirStrike::DecreaseCounter() {
 
 void SpawnAirStrike::TryUseAirStrike() {
     if (freeUsesLeft <= 0) {
-        if (AirStrikeBuyPanel) {
-            AirStrikeBuyPanel->setActive(true);
-            world().time().setTimeScale(0.f);
-        }
+        ENG_FAIL_IF(!AirStrikeBuyPanel,
+                    "SpawnAirStrike on '{}': no AirStrikeBuyPanel to offer a strike; time runs on", name());
+        AirStrikeBuyPanel->setActive(true);
+        world().time().setTimeScale(0.f);
         return;
     }
     freeUsesLeft -= 1;

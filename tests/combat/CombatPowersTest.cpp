@@ -187,6 +187,18 @@ TEST_F(FlamerTest, BuyingTheFlamethrowerKeepsItAndResumesTime) {
     EXPECT_TRUE(weapon(kFlamer).haveWeapon);
 }
 
+// A level without the offer panel has nothing to start time again: the press is refused and says why.
+TEST_F(FlamerTest, WithoutAnOfferPanelTimeRunsOn) {
+    buildFlamer();
+    flamer->FlamerBuyPanel = nullptr;
+    world.step(2.1);
+    flamer->OpenFlamerPanel();
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_EQ(log.countOf("FlamerScript on 'Flamer Power': no FlamerBuyPanel to offer the flamethrower; time "
+                          "runs on"),
+              1u);
+}
+
 TEST_F(FlamerTest, TheMonsterRoleGetsNoFlamethrower) {
     buildFlamer();
     levelFlow(world, PlayerRole::Monster);
@@ -303,6 +315,19 @@ TEST_F(AirStrikeTest, TwoFreeStrikesATickApartThenThePressOpensTheOfferAndStopsT
     EXPECT_EQ(spawned, 3) << "each reward gives one strike";
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(world.time().timeScale(), 1.f);
+}
+
+TEST_F(AirStrikeTest, WithoutAnOfferPanelTimeRunsOn) {
+    buildStrike();
+    strike->AirStrikeBuyPanel = nullptr;
+    world.frame();
+    strike->freeUsesLeft = 0;
+    strike->StartAirStrike();
+    EXPECT_EQ(spawned, 0);
+    EXPECT_EQ(world.time().timeScale(), 1.f);
+    EXPECT_EQ(log.countOf("SpawnAirStrike on 'Air Strike Drop': no AirStrikeBuyPanel to offer a strike; time "
+                          "runs on"),
+              1u);
 }
 
 TEST_F(AirStrikeTest, TwoSecondsAfterTheDropEveryShooterEnemyTakesTwoHundred) {

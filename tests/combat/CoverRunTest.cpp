@@ -7,6 +7,7 @@
 #include "flow/GameStat.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "tests/combat/PlayerWeaponsTest.h"
@@ -200,3 +201,17 @@ TEST_F(CoverRunTest, ALegLetsGoOfADrawnPull) {
 }
 
 } // namespace
+
+// The "Next Cover Button" pressed while a leg runs starts the next one from where the body is; the body is
+// free again once the run stops, as it was before the first.
+TEST_F(CoverRunTest, ALegStartedDuringALegLeavesTheBodyFreeAtTheEnd) {
+    buildRun();
+    world.step(1.1);
+    ASSERT_TRUE(run->running);
+    const auto* rb = player->getComponent<eng::Rigidbody>();
+    ASSERT_TRUE(rb->isKinematic) << "carried on the leg";
+    ASSERT_TRUE(run->mover->MoveTo(*run->agent, first->transform().position()));
+    runOut();
+    ASSERT_FALSE(run->running);
+    EXPECT_FALSE(rb->isKinematic);
+}
