@@ -3,7 +3,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace eng {
 
@@ -56,19 +55,19 @@ void Physics::Impl::findContacts() {
             be.body->setUserIndex3(0);
         }
     }
-    std::vector<ContactRecord> triggers;
-    std::vector<ContactRecord> collisions;
+    triggersNow.clear();
+    collisionsNow.clear();
     contactPoints.clear();
-    findTriggerContacts(triggers);
-    findCollisionContacts(collisions, contactPoints);
-    sortContacts(triggers);
-    sortContacts(collisions);
+    findTriggerContacts(triggersNow);
+    findCollisionContacts(collisionsNow, contactPoints);
+    sortContacts(triggersNow);
+    sortContacts(collisionsNow);
 
     events.clear();
-    diffContacts(true, triggerContacts, triggers);
-    diffContacts(false, collisionContacts, collisions);
-    triggerContacts = std::move(triggers);
-    collisionContacts = std::move(collisions);
+    diffContacts(true, triggerContacts, triggersNow);
+    diffContacts(false, collisionContacts, collisionsNow);
+    triggerContacts.swap(triggersNow); // the old lists become next step's scratch, capacity kept
+    collisionContacts.swap(collisionsNow);
     dispatchContacts();
 }
 
@@ -96,15 +95,11 @@ void Physics::Impl::findTriggerContacts(std::vector<ContactRecord>& out) {
     }
 }
 
-// Solid pairs from Bullet's manifolds, with their points; one record per pair of colliders.
+// Solid pairs from Bullet's manifolds, with their points; one record per pair of colliders, its points in the
+// order the manifolds hold them. The points are gathered tagged with their pair, then grouped by a sort on
+// (pair, arrival), so no step allocates once the scratch has grown.
 void Physics::Impl::findCollisionContacts(std::vector<ContactRecord>& out, std::vector<RawContact>& points) {
-    struct Pending {
-        int a;
-        int b;
-        std::vector<RawContact> points;
-    };
-    std::vector<Pending> pending;
-    std::unordered_map<PairKey, std::size_t> index;
+    taggedPoints.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
@@ -120,22 +115,28 @@ void Physics::Impl::findCollisionContacts(std::vector<ContactRecord>& out, std::
             if (s0 < 0 || s1 < 0 || !pairAllowed(s0, s1)) {
                 continue;
             }
-            auto [it, fresh] = index.try_emplace(pairKey(s0, s1), pending.size());
-            if (fresh) {
-                const bool keep = !(keyOf(s1) < keyOf(s0));
-                pending.push_back({keep ? s0 : s1, keep ? s1 : s0, {}});
-            }
-            Pending& rec = pending[it->second];
-            const float towardsA = rec.a == s0 ? 1.f : -1.f; // Bullet's normal points from body 1 to body 0
-            rec.points.push_back(
-                {(bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f,
-                 bt::vec(pt.m_normalWorldOnB) * towardsA, pt.getDistance()});
+            const bool keep = !(keyOf(s1) < keyOf(s0));
+            const int a = keep ? s0 : s1;
+            const float towardsA = a == s0 ? 1.f : -1.f; // Bullet's normal points from body 1 to body 0
+            taggedPoints.push_back(
+                {pairKey(s0, s1),
+                 taggedPoints.size(),
+                 a,
+                 keep ? s1 : s0,
+                 {(bt::vec(pt.getPositionWorldOnA()) + bt::vec(pt.getPositionWorldOnB())) * 0.5f,
+                  bt::vec(pt.m_normalWorldOnB) * towardsA, pt.getDistance()}});
         }
     }
-    for (const Pending& p : pending) {
-        out.push_back({p.a, p.b, static_cast<std::uint32_t>(points.size()),
-                       static_cast<std::uint32_t>(p.points.size())});
-        points.insert(points.end(), p.points.begin(), p.points.end());
+    std::sort(taggedPoints.begin(), taggedPoints.end(), [](const TaggedPoint& x, const TaggedPoint& y) {
+        return x.pair != y.pair ? x.pair < y.pair : x.arrival < y.arrival;
+    });
+    for (std::size_t i = 0; i < taggedPoints.size(); ++i) {
+        const TaggedPoint& tp = taggedPoints[i];
+        if (i == 0 || taggedPoints[i - 1].pair != tp.pair) {
+            out.push_back({tp.a, tp.b, static_cast<std::uint32_t>(points.size()), 0});
+        }
+        points.push_back(tp.point);
+        ++out.back().pointCount;
     }
 }
 

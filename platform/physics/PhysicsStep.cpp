@@ -108,15 +108,19 @@ void Physics::Impl::applyForces(BodyEntry& be, float dt) {
 }
 
 void Physics::Impl::writeBack() {
-    std::vector<int> order;
+    std::vector<int>& order = writeOrder;
+    order.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (bodies[i].rb && bodies[i].inWorld) {
             order.push_back(static_cast<int>(i));
         }
     }
-    // Parents first: a child's world pose is set after its parent has moved.
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return bodies[static_cast<std::size_t>(a)].depth < bodies[static_cast<std::size_t>(b)].depth;
+    // Parents first: a child's world pose is set after its parent has moved. Slot order breaks ties, so the
+    // in-place sort gives what a stable one would.
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        const int da = bodies[static_cast<std::size_t>(a)].depth;
+        const int db = bodies[static_cast<std::size_t>(b)].depth;
+        return da != db ? da < db : a < b;
     });
     for (int i : order) {
         BodyEntry& be = bodies[static_cast<std::size_t>(i)];

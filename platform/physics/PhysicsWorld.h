@@ -189,8 +189,19 @@ struct Physics::Impl {
 
     std::vector<ContactRecord> triggerContacts; // touching after the last step, in dispatch order
     std::vector<ContactRecord> collisionContacts;
-    std::vector<RawContact> contactPoints;     // of the last step's collisions
-    std::vector<ContactEvent> events;          // scratch of one dispatch: exits first
+    std::vector<RawContact> contactPoints; // of the last step's collisions
+    struct TaggedPoint {
+        PairKey pair = 0;
+        std::size_t arrival = 0;
+        int a = -1;
+        int b = -1;
+        RawContact point;
+    };
+    std::vector<TaggedPoint> taggedPoints;  // scratch of one step's collision points
+    std::vector<ContactRecord> triggersNow; // scratch: this step's lists before they replace the last ones
+    std::vector<ContactRecord> collisionsNow;
+    std::vector<int> writeOrder;      // scratch of the write-back: bodies in the world, parents first
+    std::vector<ContactEvent> events; // scratch of one dispatch: exits first
     std::vector<ContactEvent> pendingArrivals; // then enters and stays
     std::vector<Ref<Component>> receivers;     // scratch of one delivery
 
