@@ -329,6 +329,20 @@ void AI::faceTarget() {
                    kTurnSpeed * world().time().deltaTime());
 }
 
+void AI::silence() {
+    if (NPCAttack* gun = NPCAttackComponent.get()) {
+        if (gun->muzzleFlash) {
+            gun->muzzleFlash->setActive(false);
+        }
+        gun->setEnabled(false);
+    }
+    stopAllRoutines();
+    if (agent) {
+        agent->setEnabled(false);
+    }
+    setEnabled(false);
+}
+
 void AI::StopWalk() {
     runSpeed = walkSpeed = walkAnimSpeed = runAnimSpeed = 0.f;
     if (agent && agent->isActiveAndEnabled()) {

@@ -82,8 +82,8 @@ class AI : public eng::Component {
     int searchMask = 0; // layers its sight and its shots stop on
 
     // --- tuning of this brain
-    float burstPause = 1.5f;    // seconds from one burst's start to the next
-    float thinkInterval = 0.1f; // seconds between two looks for the target
+    float burstPause = 1.5f;                               // seconds from one burst's start to the next
+    float thinkInterval = 0.1f;                            // seconds between two looks for the target
     static constexpr const char* kCoverTag = "EnemyCover"; // what an enemy hides behind
     float coverSearchRadius = 12.f;
     float coverTime = 3.f; // seconds it stays in cover after a hit
@@ -97,6 +97,9 @@ class AI : public eng::Component {
 
     // Freezes the NPC where it stands and nearly silences its gun.
     void StopWalk();
+    // Ends all it does, for a dead or burning enemy: its gun (flash hidden), its routines, its agent and its
+    // own step.
+    void silence();
     // Whether it is fighting now (a target seen or still hunted).
     bool hasTarget() const { return static_cast<bool>(target); }
 

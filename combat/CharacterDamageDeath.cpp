@@ -96,18 +96,7 @@ void CharacterDamage::unregister() {
 
 // The brain, its walk and its gun go quiet for good.
 void CharacterDamage::silenceBrain() {
-    AI& brain = *AIComponent;
-    if (NPCAttack* gun = brain.NPCAttackComponent.get()) {
-        if (gun->muzzleFlash) {
-            gun->muzzleFlash->setActive(false);
-        }
-        gun->setEnabled(false);
-    }
-    brain.stopAllRoutines();
-    if (brain.agent) {
-        brain.agent->setEnabled(false);
-    }
-    brain.setEnabled(false);
+    AIComponent->silence();
 }
 
 void CharacterDamage::RagDollDie(eng::Rigidbody* hitBody, float bodyForce) {

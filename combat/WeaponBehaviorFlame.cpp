@@ -12,7 +12,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/OffscreenMarker.h"
@@ -126,15 +125,13 @@ void WeaponBehavior::burnEnemy(AI& brain) {
     eng::Animator& anim = *animatorOf(brain);
     anim.setBool("Burn", true);
     aI = &brain;
-    if (eng::NavAgent* agent = brain.getComponent<eng::NavAgent>()) {
-        agent->setEnabled(false);
-    }
     // Each burned fighter falls in turn, even when another burns before its fall.
     burnedFighters_.emplace_back(&brain);
     invoke("MakeDeathToFighter", kFighterFallDelay);
     setActiveIfSet(brain.BurnFire, true);
     anim.setInteger("AnimState", kBurnedState);
-    brain.stopAllRoutines();
+    // Its behaviour runs in its own step, not in routines: a burning enemy, counted dead, must not fight on.
+    brain.silence();
 }
 
 // A kill counts once per enemy: not when the flame's damage already ran the enemy's own counted death, and

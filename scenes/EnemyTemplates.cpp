@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/DamageIndicator.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/SceneKit.h"
 
@@ -35,6 +36,7 @@ constexpr float kHeadMultiplier = 2.5f;
 constexpr float kLegMultiplier = 0.6f;
 // A burned body stays this long (its burn animation), then goes.
 constexpr float kBurnedBodyTime = 5.f;
+constexpr float kBurnFireRate = 40.f;
 
 eng::AnimatorControllerPtr enemyController() {
     static const eng::AnimatorControllerPtr controller = [] {
@@ -67,6 +69,7 @@ Shape& bodyPart(eng::World& w, eng::GameObject& root, AI& brain, const std::stri
 // The flames shown on a burned enemy and the removal of its body, both off until the flame ray burns it.
 void buildBurn(eng::World& w, eng::GameObject& root, AI& brain) {
     brain.BurnFire = &placeHidden(w, &root, "Burn Fire", {0.f, 1.f, 0.f});
+    brain.BurnFire->addComponent<eng::ParticleSystem>().emission.rateOverTime = kBurnFireRate;
     auto& removal = root.addComponent<DestroyAfterSomeTime2>();
     removal.TimeToDestroy = kBurnedBodyTime;
     removal.setEnabled(false);

@@ -55,7 +55,8 @@ void closeButton(eng::World& w, eng::GameObject& panel) {
 eng::GameObject& airStrikeObject(eng::World& w) {
     eng::GameObject& strike = w.createObject("Air Strike");
     place(w, &strike, "Aircraft");
-    place(w, &strike, "Blast", -kStrikeDrop).addComponent<eng::ParticleSystem>();
+    // On the ground under the drop, ahead of the player where the enemies are.
+    place(w, &strike, "Blast", {0.f, -kStrikeDrop.y, 0.f}).addComponent<eng::ParticleSystem>();
     strike.addComponent<DestroyAfterSomeTime>().TimeToDestroy = kStrikeLifetime;
     return strike;
 }

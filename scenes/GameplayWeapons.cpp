@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -87,6 +88,9 @@ WeaponHud buildWeaponHud(eng::World& w, eng::GameObject& hud) {
     return {&label(w, parent, "Gun Name"), &label(w, parent, "Gun Ammo"), &image(w, parent, "Gun Image")};
 }
 
+constexpr glm::vec3 kFlameAt{0.f, 0.f, 0.6f}; // at the nozzle
+constexpr float kFlameRate = 60.f;
+
 void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
     switch (entry.kind) {
     case Kind::Shotgun:
@@ -111,10 +115,15 @@ void applyKind(WeaponBehavior& weapon, const WeaponEntry& entry) {
         weapon.droppable = false;
         weapon.ammo = 0; // the saved grenade stock fills it
         break;
-    case Kind::Flamer:
+    case Kind::Flamer: {
         weapon.isFlamer = true;
         weapon.nonReloadWeapon = true;
+        // The flame a power's burst shows; a child, so it goes away with the weapon.
+        eng::GameObject& flame = placeHidden(weapon.world(), &weapon.gameObject(), "Flame", kFlameAt);
+        flame.addComponent<eng::ParticleSystem>().emission.rateOverTime = kFlameRate;
+        weapon.FirePrefab = &flame;
         break;
+    }
     case Kind::Gun:
         weapon.bulletsToReload = entry.clip;
         break;

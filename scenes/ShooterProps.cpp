@@ -84,9 +84,10 @@ void barrel(eng::World& w, eng::GameObject& level, glm::vec3 at) {
     auto& barrel = obj.addComponent<ExplosiveObject>();
     barrel.blastMask = (1 << kDefaultLayer) | (1 << kNpcLayer);
     barrel.Tyres = &place(w, &obj, "Tyres", {0.f, -0.5f, 0.f});
+    barrel.Tyres->addComponent<eng::MeshRenderer>();
     eng::GameObject& pickups = place(w, &obj, "Pickups", {0.f, -0.5f, 0.f});
-    placeHidden(w, &pickups, "Ammo Box");
-    placeHidden(w, &pickups, "Health Pack");
+    placeHidden(w, &pickups, "Ammo Box").addComponent<eng::MeshRenderer>();
+    placeHidden(w, &pickups, "Health Pack").addComponent<eng::MeshRenderer>();
     barrel.PickupsObjects = &pickups;
 }
 

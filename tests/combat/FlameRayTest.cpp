@@ -67,7 +67,11 @@ TEST_F(FlameRayTest, AnEnemyInTheFlameBurnsAndCountsOnceHoweverLong) {
     EXPECT_EQ(level->TotalEnemies(), 4);
     EXPECT_EQ(enemyDeaths, 1);
     EXPECT_FALSE(npc.getComponent<eng::NavAgent>()->enabled());
-    EXPECT_TRUE(npc.getComponent<AI>()->BurnFire->activeSelf());
+    const AI& brain = *npc.getComponent<AI>();
+    EXPECT_FALSE(brain.enabled()) << "counted dead, it fights no more";
+    ASSERT_TRUE(brain.NPCAttackComponent);
+    EXPECT_FALSE(brain.NPCAttackComponent->enabled()) << "its gun is silent";
+    EXPECT_TRUE(brain.BurnFire->activeSelf());
     EXPECT_EQ(npc.getComponent<eng::OffscreenMarker>(), nullptr);
     EXPECT_TRUE(npc.getComponent<DestroyAfterSomeTime2>()->enabled());
 

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 #include "tests/combat/WeaponFixture.h"
@@ -88,4 +89,14 @@ TEST_F(GameplayWeapons, ThePoolKeepsItsCasingsOffThePlayersCapsule) {
     const auto* pool = world.findObjectOfType<OruObjectPool>();
     ASSERT_NE(pool, nullptr);
     EXPECT_NE(pool->FPSWalkerCapsule.get(), nullptr) << "the pool found the walker's capsule when it filled";
+}
+
+TEST_F(GameplayWeapons, TheFlamethrowerCarriesTheFlameItsBurstsShow) {
+    start(0);
+    const WeaponBehavior* flamer = inventory->weaponOrder[16]->getComponent<WeaponBehavior>();
+    ASSERT_NE(flamer, nullptr);
+    ASSERT_TRUE(flamer->isFlamer);
+    ASSERT_TRUE(flamer->FirePrefab);
+    EXPECT_FALSE(flamer->FirePrefab->activeSelf()) << "shown only by a burst";
+    EXPECT_NE(flamer->FirePrefab->getComponent<eng::ParticleSystem>(), nullptr);
 }
