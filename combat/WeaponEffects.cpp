@@ -238,6 +238,7 @@ void WeaponEffects::ExplosionEffect(glm::vec3 position) {
         return;
     }
     obj->transform().setPosition(position);
+    ++explosionsShown;
     for (eng::GameObject* child : obj->children()) {
         if (auto* ps = child->getComponent<eng::ParticleSystem>()) {
             ps->emit(emissionCount(*ps));

@@ -82,6 +82,7 @@ public:
 
     // ------------------------------------------------------------ what the last marks were (state file)
     int marksMade = 0;
+    int explosionsShown = 0;
     eng::Ref<eng::GameObject> lastMark; // the pooled object of the last mark
     std::string_view lastSurface;       // tag rule of the last impact ("" for any other tag)
 

@@ -42,4 +42,5 @@ void WeaponEffects::writeState(eng::StateWriter& out) const {
     out.write("lastSurface", lastSurface);
     out.write("hitSound", hitSound.name());
     out.write("hitVolumeAmt", hitVolumeAmt);
+    out.write("explosionsShown", explosionsShown);
 }

@@ -1,6 +1,7 @@
 // The runner plays the combat powers: the cover run (the player runs to the first cover, kills the enemy in
 // front with the revolver and reloads, runs to the second cover on the HUD's button, and the air strike kills
-// the rest that stand; automatic attack stays off throughout), and a level started by the flamethrower retry.
+// the rest that stand; automatic attack stays off throughout), a grenade thrown from the first cover, and a
+// level started by the flamethrower retry.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
@@ -103,6 +104,28 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
         EXPECT_EQ(s["store"]["AutoShoot"]["value"], 0) << what;
         EXPECT_FALSE((*component(s, "FPSPlayer"))["dead"]) << what;
     }
+}
+
+// A grenade thrown from the first cover goes off once and kills; the stock is one less.
+TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
+    fs::remove(store);
+    writeInts({{"Level", 0}, {"Total_Grenades", 3}});
+    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "grenade.txt";
+    const e2e::RunResult r =
+        e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds", "12",
+                        "--seed", "7", "--store", store.string(), "--state-out", state.string()},
+                       dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(e2e::readText(state));
+    EXPECT_EQ(s["log"]["error"], 0) << r.err;
+    EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    EXPECT_EQ(s["store"]["Total_Grenades"]["value"], 2);
+    const json* effects = component(s, "WeaponEffects");
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ((*effects)["explosionsShown"], 1);
+    const json* counter = component(s, "EnemyCounter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_GE((*counter)["KilledEnemies"], 1) << "the blast kills the nearest enemy";
 }
 
 // The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5
