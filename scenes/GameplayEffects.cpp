@@ -34,7 +34,9 @@ constexpr int kShells = 12;
 constexpr int kArrows = 6;
 constexpr int kMarkSeconds = 10;
 constexpr std::size_t kCrossbow = 9;
-constexpr float kArrowForce = 30.f; // launch impulse of a crossbow left without one
+// Launch impulse of a crossbow left without one: 30 m/s for the 0.1 kg bolt, slow enough for its 1 m
+// look-ahead to meet what lies in its way at 30 frames a second.
+constexpr float kArrowForce = 3.f;
 
 // ---------------------------------------------------------------- particles and clips
 
@@ -115,12 +117,13 @@ eng::Template soundEmitter() {
 }
 
 // A mark object: the pooled holder with the mark itself as its first child, a flat quad along the surface.
+// The quad has its size at scale 1, so a hole's random size change is a share of it.
 eng::Template markTemplate(const std::string& name, glm::vec3 size) {
     return [name, size](eng::World& w) -> eng::GameObject& {
         eng::GameObject& holder = w.createObject(name);
         eng::GameObject& mark = w.createObject("Mark", &holder);
-        mark.transform().setLocalScale(size);
         auto& r = mark.addComponent<eng::MeshRenderer>();
+        r.localBounds.size = size;
         r.setSharedMaterial(eng::Material::create(name, "Decal"));
         r.sharedMaterial()->setColor({1.f, 1.f, 1.f, 1.f});
         mark.addComponent<FadeOutDecals>().markDuration = kMarkSeconds;
@@ -133,8 +136,8 @@ std::vector<int> markEntry(OruObjectPool& pool, const std::string& name, glm::ve
 }
 
 void buildMarks(OruObjectPool& pool, WeaponEffects& fx) {
-    constexpr glm::vec3 kHole{0.08f, 1.f, 0.08f};
-    constexpr glm::vec3 kScratch{0.04f, 1.f, 0.3f};
+    constexpr glm::vec3 kHole{0.08f, 0.002f, 0.08f};
+    constexpr glm::vec3 kScratch{0.04f, 0.002f, 0.3f};
     fx.dirtMarksID = markEntry(pool, "Bullet Hole Dirt", kHole, kHolesPerSurface);
     fx.metalMarksID = markEntry(pool, "Bullet Hole Metal", kHole, kHolesPerSurface);
     fx.woodMarksID = markEntry(pool, "Bullet Hole Wood", kHole, kHolesPerSurface);
@@ -172,7 +175,7 @@ eng::Template arrowTemplate(int rayMask) {
         arrow.damage = 80.f;
         arrow.damageAdd = 40.f;
         arrow.force = 5.f;
-        arrow.hitCheckDist = 0.5f;
+        arrow.hitCheckDist = 1.f;
         arrow.waitDuration = 10.f;
         arrow.rayMask = rayMask;
         arrow.initialColSize = kFlightBox;

@@ -32,8 +32,11 @@ constexpr float kBarrelSmokeRate = 1.f; // particles per frame while it smokes
 constexpr int kAutomaticSmokeShots = 6; // automatic guns smoke after a run; single shots after every shot
 constexpr float kShotgunShellScale = 1.5f;
 
+// Weapons that fire bullets; the crossbow, which launches a bolt from the pool (given its entry before these
+// effects are built), has no flash, smoke or tracer.
 bool isGun(const WeaponBehavior& w) {
-    return !w.unarmed && w.meleeSwingDelay == 0.f && !w.isGrenade && !w.isFlamer;
+    return !w.unarmed && w.meleeSwingDelay == 0.f && !w.isGrenade && !w.isFlamer &&
+           w.projectilePoolIndex == 0;
 }
 
 eng::MaterialPtr tintMaterial(const std::string& name, glm::vec4 tint) {

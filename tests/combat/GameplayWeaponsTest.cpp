@@ -1,18 +1,24 @@
 // The shipped level scene's weapons in process: what a swing of the hide-mode melee weapon reaches.
+#include "combat/ArrowObject.h"
 #include "combat/OruObjectPool.h"
 #include "combat/PlayerWeapons.h"
 #include "combat/WeaponBehavior.h"
+#include "combat/WeaponEffects.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 #include "tests/combat/WeaponFixture.h"
 #include "tests/support/TestWorld.h"
 
+#include <glm/gtx/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +105,67 @@ TEST_F(GameplayWeapons, TheFlamethrowerCarriesTheFlameItsBurstsShow) {
     ASSERT_TRUE(flamer->FirePrefab);
     EXPECT_FALSE(flamer->FirePrefab->activeSelf()) << "shown only by a burst";
     EXPECT_NE(flamer->FirePrefab->getComponent<eng::ParticleSystem>(), nullptr);
+}
+
+// A shot hole's random size change is a share of its size: every hole on the level's walls stays within a
+// quarter of 8 cm.
+TEST_F(GameplayWeapons, ShotHolesOnTheWallsKeepNearTheirSize) {
+    start(0);
+    auto* fx = world.findObjectOfType<WeaponEffects>();
+    ASSERT_NE(fx, nullptr);
+    const eng::Collider* wall = nullptr;
+    for (const eng::GameObject* obj : world.findAllWithTag("Stone")) {
+        wall = wall ? wall : obj->getComponent<eng::BoxCollider>();
+    }
+    ASSERT_NE(wall, nullptr);
+    // Straight down onto its top: a stone face either way.
+    const eng::Bounds box = wall->bounds();
+    const glm::vec3 from = (box.min + box.max) * 0.5f + glm::vec3(0.f, 10.f, 0.f);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(world.system<eng::Physics>().raycast(from, {0.f, -1.f, 0.f}, 20.f, hit));
+    ASSERT_EQ(hit.collider.get(), wall);
+    for (int shot = 0; shot < 24; ++shot) {
+        fx->BulletMarks(hit, false);
+        const eng::GameObject* holder = fx->lastMark.get();
+        ASSERT_NE(holder, nullptr);
+        const eng::Transform& mark = *holder->transform().child(0);
+        const auto* quad = mark.gameObject().getComponent<eng::MeshRenderer>();
+        ASSERT_NE(quad, nullptr);
+        const float width = mark.lossyScale().x * quad->localBounds.size.x;
+        EXPECT_GE(width, 0.06f - 1e-4f) << "shot " << shot;
+        EXPECT_LE(width, 0.10f + 1e-4f) << "shot " << shot;
+    }
+}
+
+// The level's crossbow bolt, launched as the crossbow launches it, straight down onto a wall from heights a
+// little apart: its look-ahead meets the wall whatever the frame it arrives in.
+TEST_F(GameplayWeapons, CrossbowBoltsStickInTheWallTheyAreShotAt) {
+    start(0);
+    const WeaponBehavior* crossbow = inventory->weaponOrder[9]->getComponent<WeaponBehavior>();
+    ASSERT_NE(crossbow, nullptr);
+    auto* pool = world.findObjectOfType<OruObjectPool>();
+    ASSERT_NE(pool, nullptr);
+    const eng::Collider* wall = nullptr;
+    for (const eng::GameObject* obj : world.findAllWithTag("Stone")) {
+        wall = wall ? wall : obj->getComponent<eng::BoxCollider>();
+    }
+    ASSERT_NE(wall, nullptr);
+    const eng::Bounds box = wall->bounds();
+    const glm::vec3 top{(box.min.x + box.max.x) * 0.5f, box.max.y, (box.min.z + box.max.z) * 0.5f};
+    const glm::quat down = glm::rotation(glm::vec3(0.f, 0.f, 1.f), glm::vec3(0.f, -1.f, 0.f));
+    for (int n = 0; n < 6; ++n) {
+        const float height = 4.f + 0.37f * static_cast<float>(n);
+        SCOPED_TRACE(height);
+        eng::GameObject* bolt =
+            pool->SpawnPooledObj(crossbow->projectilePoolIndex, top + glm::vec3(0.f, height, 0.f), down);
+        ASSERT_NE(bolt, nullptr);
+        auto* arrow = bolt->getComponent<ArrowObject>();
+        ASSERT_NE(arrow, nullptr);
+        arrow->InitializeProjectile();
+        bolt->getComponent<eng::Rigidbody>()->addForce(glm::vec3(0.f, -1.f, 0.f) * crossbow->projectileForce,
+                                                       eng::ForceMode::Impulse);
+        world.step(1.0);
+        EXPECT_TRUE(arrow->hit) << "stuck in the wall";
+        EXPECT_NEAR(bolt->transform().position().y, top.y, 1.f);
+    }
 }

@@ -420,7 +420,8 @@ TEST_F(ShippedWeaponEffects, EveryGunCarriesItsFlashLightSmokeAndShellPointsAndN
     int guns = 0;
     for (const eng::Ref<eng::GameObject>& obj : inventory->weaponOrder) {
         const WeaponBehavior& w = *obj->getComponent<WeaponBehavior>();
-        const bool gun = w.meleeSwingDelay == 0.f && !w.isGrenade && !w.isFlamer;
+        const bool gun =
+            w.meleeSwingDelay == 0.f && !w.isGrenade && !w.isFlamer && w.projectilePoolIndex == 0;
         ASSERT_EQ(static_cast<bool>(w.muzzleFlash), gun) << w.name();
         if (!gun) {
             continue;
@@ -436,7 +437,7 @@ TEST_F(ShippedWeaponEffects, EveryGunCarriesItsFlashLightSmokeAndShellPointsAndN
         EXPECT_TRUE(w.shellEjectPosition && w.shellEjectPositionZoom && w.shellEjectPositionTP) << w.name();
         EXPECT_GT(w.tracerDist, 0.f) << w.name();
     }
-    EXPECT_EQ(guns, 16) << "19 weapons but the knife, the grenade and the flamethrower";
+    EXPECT_EQ(guns, 15) << "19 weapons but the knife, the grenade, the flamethrower and the crossbow";
 }
 
 } // namespace
