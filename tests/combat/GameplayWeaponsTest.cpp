@@ -51,6 +51,16 @@ protected:
         return receiver;
     }
 
+    // The first box tagged "Stone" in the level: a wall or a floor.
+    const eng::Collider* stoneWall() const {
+        for (const eng::GameObject* obj : world.findAllWithTag("Stone")) {
+            if (const auto* box = obj->getComponent<eng::BoxCollider>()) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
+
     PlayerWeapons* inventory = nullptr;
 };
 
@@ -113,10 +123,7 @@ TEST_F(GameplayWeapons, ShotHolesOnTheWallsKeepNearTheirSize) {
     start(0);
     auto* fx = world.findObjectOfType<WeaponEffects>();
     ASSERT_NE(fx, nullptr);
-    const eng::Collider* wall = nullptr;
-    for (const eng::GameObject* obj : world.findAllWithTag("Stone")) {
-        wall = wall ? wall : obj->getComponent<eng::BoxCollider>();
-    }
+    const eng::Collider* wall = stoneWall();
     ASSERT_NE(wall, nullptr);
     // Straight down onto its top: a stone face either way.
     const eng::Bounds box = wall->bounds();
@@ -145,10 +152,7 @@ TEST_F(GameplayWeapons, CrossbowBoltsStickInTheWallTheyAreShotAt) {
     ASSERT_NE(crossbow, nullptr);
     auto* pool = world.findObjectOfType<OruObjectPool>();
     ASSERT_NE(pool, nullptr);
-    const eng::Collider* wall = nullptr;
-    for (const eng::GameObject* obj : world.findAllWithTag("Stone")) {
-        wall = wall ? wall : obj->getComponent<eng::BoxCollider>();
-    }
+    const eng::Collider* wall = stoneWall();
     ASSERT_NE(wall, nullptr);
     const eng::Bounds box = wall->bounds();
     const glm::vec3 top{(box.min.x + box.max.x) * 0.5f, box.max.y, (box.min.z + box.max.z) * 0.5f};
