@@ -45,7 +45,10 @@ eng::AnimatorControllerPtr enemyController() {
         c->addLayer("Base Layer");
         c->addState("Idle", 1.f, true);
         c->addState("Death", 1.2f);
+        c->addState("Burn", 1.f, true);
         c->addTransition("Idle", "Death").whenBool("Death", true);
+        c->addTransition("Idle", "Burn").whenBool("Burn", true);
+        c->addTransition("Burn", "Death").whenBool("Death", true); // a burned fighter falls
         return c;
     }();
     return controller;
