@@ -55,8 +55,15 @@ void ReviveScript::update() {
     showTokenButtons();
 }
 
+// The buttons change only with the saved count, so the store is read again only after it was written.
 void ReviveScript::showTokenButtons() {
-    const int tokens = world().store().getInt(keys::RevivalCount);
+    const eng::KeyValueStore& store = world().store();
+    if (tokensRead_ && store.revision() == readAtRevision_) {
+        return;
+    }
+    tokensRead_ = true;
+    readAtRevision_ = store.revision();
+    const int tokens = store.getInt(keys::RevivalCount);
     setActiveIfSet(RevivalRewardedButton, tokens <= 0);
     setActiveIfSet(RevivalCountButton, tokens > 0);
     if (CountText && tokens != shownTokens_) {

@@ -5,6 +5,8 @@
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
 
+#include <cstdint>
+
 namespace eng {
 class Image;
 class Text;
@@ -53,4 +55,6 @@ private:
     // What the labels last showed, so a frame writes them only when they change.
     int shownSeconds_ = -1;
     int shownTokens_ = -1;
+    bool tokensRead_ = false;
+    std::uint64_t readAtRevision_ = 0;
 };

@@ -18,6 +18,7 @@ template <class T> T KeyValueStore::read(std::string_view key, T def) const {
 }
 
 template <class T> void KeyValueStore::write(std::string_view key, T v) {
+    ++revision_;
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         entries_.emplace(std::string(key), std::move(v));
@@ -69,6 +70,7 @@ int KeyValueStore::increment(std::string_view key, int def) {
 }
 
 bool KeyValueStore::open(std::filesystem::path file) {
+    ++revision_;
     entries_.clear();
     path_ = std::move(file);
     StoreLoad result = storefile::load(path_, entries_);
@@ -97,6 +99,7 @@ void KeyValueStore::forEach(const Visitor& visit) const {
 }
 
 void KeyValueStore::reset() {
+    ++revision_;
     entries_.clear();
     path_.clear();
     saveRefused_ = false;

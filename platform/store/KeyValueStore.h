@@ -3,6 +3,7 @@
 #include "platform/store/StoreFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // Every entry in key order, for state dumps.
     void forEach(const Visitor& visit) const;
     std::size_t size() const { return entries_.size(); }
+    // Grows with every write, open and reset: a reader that keeps it can skip reading again while it stands.
+    std::uint64_t revision() const { return revision_; }
     // Forgets every value and the file (tests); nothing on disk changes.
     void reset();
 
@@ -51,6 +54,7 @@ private:
     StoreEntries entries_;
     std::filesystem::path path_;
     bool saveRefused_ = false; // the file at path_ is unreadable and still there: never write over it
+    std::uint64_t revision_ = 0;
     std::string saveError_;
 };
 

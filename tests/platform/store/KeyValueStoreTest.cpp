@@ -138,6 +138,27 @@ TEST(KeyValueStore, ANonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
     }
 }
 
+// Readers that keep the revision read again only after something may have changed.
+TEST(KeyValueStore, TheRevisionMovesWithEveryWriteAndNotWithReads) {
+    KeyValueStore store;
+    const auto start = store.revision();
+    (void)store.getInt("Coins");
+    (void)store.hasKey("Coins");
+    EXPECT_EQ(store.revision(), start);
+    store.setInt("Coins", 5);
+    const auto written = store.revision();
+    EXPECT_GT(written, start);
+    store.setInt("Coins", 5);
+    EXPECT_GT(store.revision(), written) << "a write of the same value counts too";
+    const auto before = store.revision();
+    store.increment("Coins");
+    store.setString("Name", "A");
+    store.setFloat("Volume", 0.5f);
+    EXPECT_EQ(store.revision(), before + 3);
+    store.reset();
+    EXPECT_EQ(store.revision(), before + 4);
+}
+
 // Counters stop at the largest int instead of wrapping to a negative count.
 TEST(KeyValueStore, IncrementCountsFromTheDefaultAndStopsAtTheLargestInt) {
     KeyValueStore store;
