@@ -92,6 +92,9 @@ void buildShop(eng::World& w, eng::GameObject& ui, MainMenuFlow& flow, CoinKeyUI
     eng::GameObject& shop = placeHidden(w, &ui, "Shop Panel");
     flow.shopPanel = &shop;
     flow.shopBackBtn = &menuButton(w, shop, "Back Button", flow, "GoBackToMainMenuFromShop");
+    // The back button is hidden from the menu's start on, so the panel needs a way out of its own: shown at
+    // the start or opened from a menu, it closes onto the main panel.
+    menuButton(w, shop, "Close Button", flow, "GoBackToMainMenuFromShop");
     buildCharacterShop(w, shop, stage, wallet);
 }
 

@@ -146,6 +146,31 @@ TEST_F(MainMenu, PlayHideAndALevelSaveTheChoiceAndOpenTheLoadingPanel) {
     EXPECT_EQ(world.activeSceneName(), scenes::kGameplayScene);
 }
 
+// The shop shows at the start with its back button hidden; from there and whenever a menu opens it, its
+// close button leads back to the main panel.
+TEST_F(MainMenu, TheShopClosesOntoTheMainPanelFromTheStartAndFromEitherMenu) {
+    MainMenuFlow& flow = open();
+    EXPECT_TRUE(flow.shopPanel->activeSelf());
+    EXPECT_FALSE(flow.shopBackBtn->gameObject().activeSelf());
+    eng::Button& close = *obj("Menu Canvas/Shop Panel/Close Button").getComponent<eng::Button>();
+    const auto press = [this](const char* path) { return obj(path).getComponent<eng::Button>()->click(); };
+    for (const char* from : {"the start", "the main panel", "the mode panel"}) {
+        SCOPED_TRACE(from);
+        if (std::string(from) == "the main panel") {
+            ASSERT_TRUE(press("Menu Canvas/Main Menu Panel/Shop Button"));
+        } else if (std::string(from) == "the mode panel") {
+            ASSERT_TRUE(press("Menu Canvas/Main Menu Panel/Play Button"));
+            ASSERT_TRUE(press("Menu Canvas/Mode Panel/Shop Button"));
+        }
+        EXPECT_TRUE(flow.shopPanel->activeSelf());
+        ASSERT_TRUE(close.click());
+        EXPECT_TRUE(flow.mainMenuPanel->activeSelf());
+        EXPECT_FALSE(flow.modePanel->activeSelf());
+        EXPECT_FALSE(flow.shopPanel->activeSelf());
+        EXPECT_FALSE(flow.shop3dView->activeSelf());
+    }
+}
+
 TEST_F(MainMenu, ClicksPlayAtFullVolumeOnlyWithMusicOn) {
     MainMenuFlow& flow = open();
     eng::AudioSystem& audio = world.system<eng::AudioSystem>();
