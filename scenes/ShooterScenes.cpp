@@ -6,10 +6,13 @@
 #include "combat/ChangeCameraAngle.h"
 #include "combat/CoverFireController.h"
 #include "combat/CreateNewEnemyForPlayer.h"
+#include "combat/EnemyCounter.h"
 #include "combat/FPSPlayer.h"
 #include "combat/MovePlayerAndCamera.h"
 #include "combat/NPCRegistry.h"
 #include "combat/WaypointGroup.h"
+#include "flow/EnemiesClearedWin.h"
+#include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -19,6 +22,8 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
@@ -58,16 +63,31 @@ glm::vec3 inYard(int level, glm::vec2 offset, float y = 0.f) {
     return {plan.hiderSpawn.x + offset.x, y, plan.hiderSpawn.z + offset.y};
 }
 
+// The level's clock and its kill cue on the HUD: the counter shows the time left and flashes the cue at each
+// kill (child 1 of the progress pointer).
+void buildLevelClock(eng::World& w, eng::GameObject& scripts, eng::GameObject& hud) {
+    auto* counter = scripts.getComponent<EnemyCounter>();
+    if (!counter) {
+        return;
+    }
+    counter->TimerText = &label(w, hud, "Level Timer", "05:00");
+    eng::GameObject& progress = place(w, &hud, "Kill Progress");
+    image(w, progress, "Progress Bar", "KillProgress");
+    placeHidden(w, &progress, "Kill Cue").addComponent<eng::Image>().sprite = "KillCue";
+    counter->ProgressPointer = &progress;
+}
+
 struct ShooterRig {
     GameStat* gs = nullptr;
     PlayerRig player;
 };
 
-ShooterRig buildShooterBase(eng::World& w) {
+ShooterRig buildShooterBase(eng::World& w, const char* sceneName) {
     ShooterRig rig;
     rig.gs = &buildLevelScripts(w);
     eng::GameObject& scripts = rig.gs->gameObject();
     scripts.addComponent<NPCRegistry>();
+    scripts.addComponent<EnemiesClearedWin>().gs = rig.gs;
     rig.player = buildPlayer(w);
     rig.gs->PlayerScr = rig.player.body;
     rig.gs->monsterTransformManager = rig.player.roles;
@@ -80,10 +100,14 @@ ShooterRig buildShooterBase(eng::World& w) {
     replacements.Player_ = rig.player.player;
     replacements.PositionToInstantiateEnemy = &place(w, nullptr, "Enemy Spawn Marker");
     eng::GameObject& hud = buildHud(w, *rig.gs, rig.player);
+    buildLevelClock(w, scripts, hud);
     buildBodyParts(w, rig.player, hud);
     buildWeaponSet(w, rig.player, hud);
     buildIntroCamera(w, *rig.gs, rig.player);
     buildLevelEnd(w, *rig.gs, rig.player);
+    // A retry plays this scene again.
+    rig.gs->FakeLoadingGame->getComponent<FakeLoadingScene>()->sceneName = sceneName;
+    buildFailAndOffers(w, *rig.gs, rig.player);
     buildLevelRewardOffers(w, *rig.gs);
     buildPowers(w, *rig.gs, rig.player, hud, false);
     return rig;
@@ -202,7 +226,7 @@ void buildCoverRunner(eng::World& w, const ShooterRig& rig) {
 } // namespace
 
 void buildSniperScene(eng::World& w) {
-    const ShooterRig rig = buildShooterBase(w);
+    const ShooterRig rig = buildShooterBase(w, kSniperScene);
     ShooterLevel level;
     level.enemies = {{0.f, 16.f}, {-5.f, 18.f}, {5.f, 14.f}};
     level.shown = 3;
@@ -212,7 +236,7 @@ void buildSniperScene(eng::World& w) {
 }
 
 void buildCoverFireScene(eng::World& w) {
-    const ShooterRig rig = buildShooterBase(w);
+    const ShooterRig rig = buildShooterBase(w, kCoverFireScene);
     ShooterLevel level;
     level.enemies = {{0.f, 7.f}, {4.f, 10.f}, {-4.f, 12.f}, {3.f, 14.f}};
     level.shown = 2;

@@ -1,0 +1,80 @@
+// The shooter scenes as shipped: the level's clock and kill cue on the HUD, the fail screen's offers, a retry
+// that plays the same scene again, and the win when the last enemy falls.
+#include "combat/CharacterDamage.h"
+#include "combat/EnemyCounter.h"
+#include "flow/EnemiesClearedWin.h"
+#include "flow/FakeLoadingScene.h"
+#include "flow/GameStat.h"
+#include "flow/ReviveScript.h"
+#include "platform/core/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scenes.h"
+#include "scenes/ShooterScenes.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ShooterLevel : public testing_support::WorldTest {
+protected:
+    ShooterLevel() { scenes::registerBuildScenes(world); }
+
+    GameStat& open(const char* scene) {
+        world.store().setInt("Level", 0);
+        world.loadSceneNow(scene);
+        world.stepFrames(1);
+        GameStat* gs = world.findObjectOfType<GameStat>();
+        EXPECT_NE(gs, nullptr);
+        return *gs;
+    }
+};
+
+TEST_F(ShooterLevel, TheClockTheOffersAndTheRetryBelongToTheScene) {
+    for (const char* scene : {scenes::kSniperScene, scenes::kCoverFireScene}) {
+        SCOPED_TRACE(scene);
+        GameStat& gs = open(scene);
+        const auto* retry =
+            gs.FakeLoadingGame ? gs.FakeLoadingGame->getComponent<FakeLoadingScene>() : nullptr;
+        ASSERT_NE(retry, nullptr);
+        EXPECT_EQ(retry->sceneName, scene) << "a retry plays this scene again";
+        EXPECT_FALSE(world.findObjectsOfType<ReviveScript>(eng::Include::Inactive).empty())
+            << "the revive offer";
+        EXPECT_TRUE(gs.HealthButton) << "the medkit button";
+        const EnemyCounter* counter = gs.getComponent<EnemyCounter>();
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(counter->TimerText);
+        ASSERT_TRUE(counter->ProgressPointer);
+        EXPECT_EQ(counter->ProgressPointer->transform().childCount(), 2u) << "child 1 is the kill cue";
+        world.step(1.5);
+        EXPECT_EQ(counter->TimerText->text, "04:59");
+    }
+}
+
+// Killing every enemy of the level, the shown ones and the ones that replace them, ends it with the result
+// panel.
+TEST_F(ShooterLevel, TheLastEnemysFallWinsTheLevel) {
+    GameStat& gs = open(scenes::kCoverFireScene);
+    world.step(1.0);
+    ASSERT_GT(gs.TotalEnemies(), 0);
+    for (int round = 0; round < 20 && gs.TotalEnemies() > 0; ++round) {
+        for (CharacterDamage* enemy : world.findObjectsOfType<CharacterDamage>()) {
+            if (enemy->hitPoints > 0.f && enemy->isEnemy) {
+                enemy->ApplyDamage(10000.f, {0.f, 0.f, 1.f}, enemy->transform().position(), nullptr, false,
+                                   false, nullptr, 0.f);
+            }
+        }
+        world.step(0.5);
+    }
+    EXPECT_EQ(gs.TotalEnemies(), 0);
+    world.step(0.5);
+    ASSERT_TRUE(gs.winPanel);
+    EXPECT_TRUE(gs.winPanel->activeSelf()) << "the result panel";
+    EXPECT_FALSE(gs.FailScreen->activeSelf());
+}
+
+} // namespace
