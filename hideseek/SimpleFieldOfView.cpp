@@ -38,7 +38,9 @@ eng::GameObject* SimpleFieldOfView::FindNearestVisible() const {
         if (eng::math::angleBetween(dir, forward) > halfAngle) {
             continue;
         }
-        if (distance >= best || physics.raycast(origin, dir, distance, obstacleMask)) {
+        // Trigger zones (task zones, portals) hide nobody.
+        if (distance >= best ||
+            physics.raycast(origin, dir, distance, obstacleMask, eng::QueryTriggers::Ignore)) {
             continue;
         }
         if (SimpleSeekerAI::IsDead(&obj)) {

@@ -100,6 +100,15 @@ TEST_F(SeekerTest, AnObstacleHidesATargetAndATieKeepsTheFirstListed) {
     wall.transform().setPosition({-1.5f, 1.f, 2.f});
     wall.addComponent<eng::BoxCollider>().size = {1.f, 2.f, 0.2f};
     EXPECT_EQ(fov.FindNearestVisible(), &right) << "the wall hides the left one";
+
+    // A trigger zone on the obstacle layer (a task zone the player stands in) is no obstacle.
+    eng::GameObject& zone = world.createObject("Task Zone");
+    zone.setLayer(kObstacleLayer);
+    zone.transform().setPosition({3.f, 1.f, 4.f});
+    auto& box = zone.addComponent<eng::BoxCollider>();
+    box.size = {2.f, 2.f, 2.f};
+    box.isTrigger = true;
+    EXPECT_EQ(fov.FindNearestVisible(), &right) << "seen inside the zone";
 }
 
 // A corpse nearer than a live target does not hide it.
