@@ -104,6 +104,7 @@ private:
     void die(bool isPlayer);
     void countKill();
     void silenceBrain();
+    void playDieSound() const;
     void unregister();
     void bulletTime(float seconds);
     void pushReplacement(eng::GameObject& copy);

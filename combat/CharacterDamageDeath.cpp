@@ -8,6 +8,7 @@
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/NPCAttack.h"
 #include "combat/NPCRegistry.h"
+#include "combat/PlayAudioAtPos.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
@@ -30,6 +31,7 @@ constexpr float kForceDelay = 0.02f;
 constexpr float kBlastLift = 2.5f;
 constexpr float kTinyDistance = 0.00001f;
 constexpr float kDieSoundVolume = 0.3f;
+constexpr float kSoundMaxDistance = 500.f; // the positional die sound's reach
 constexpr float kCastRadius = 0.2f;
 constexpr float kCastLength = 750.f;
 constexpr float kShotPush = 10.f;
@@ -99,11 +101,16 @@ void CharacterDamage::silenceBrain() {
     AIComponent->silence();
 }
 
+void CharacterDamage::playDieSound() const {
+    PlayAudioAtPos::PlayClipAt(dieSound, transform().position(), 1.f, 1.f, 1.f, 1.f, kSoundMaxDistance);
+}
+
 void CharacterDamage::RagDollDie(eng::Rigidbody* hitBody, float bodyForce) {
     (void)hitBody;
     (void)bodyForce;
     AI& brain = *AIComponent;
     if (dieSound) {
+        playDieSound();
         auto& source = gameObject().addComponent<eng::AudioSource>();
         source.setVolume(kDieSoundVolume);
         source.setLoop(false);
@@ -192,6 +199,9 @@ void CharacterDamage::Die() {
         }
         animator->setBool("Death", true);
         animator->play("Death");
+    }
+    if (dieSound) {
+        playDieSound();
     }
     unregister();
     if (brain.agent) {

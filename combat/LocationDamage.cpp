@@ -3,6 +3,7 @@
 #include "combat/AI.h"
 #include "combat/CharacterDamage.h"
 #include "combat/FPSPlayer.h"
+#include "combat/PlayAudioAtPos.h"
 #include "combat/PlayerWeapons.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr float kHeadKillCueRange = 15.f;
+constexpr float kHeadShotVolume = 0.6f;
+constexpr float kHeadShotMaxDistance = 500.f;
 
 } // namespace
 
@@ -76,15 +79,13 @@ void LocationDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 at
                       thisRigidBody.get(), damageForce);
     if (headShot && !headShotState && body->hitPoints <= 0.f && !isExplosion &&
         glm::distance(transform().position(), attackerPos) < kHeadKillCueRange) {
-        headKillCue(attackerPos, isExplosion);
+        headKillCue();
     }
 }
 
-// The head-kill sound plays through the positional sound player, which this build does not have yet; the
-// close head kill's bullet time does run.
-void LocationDamage::headKillCue(glm::vec3 attackerPos, bool isExplosion) {
-    (void)attackerPos;
-    (void)isExplosion;
+void LocationDamage::headKillCue() {
+    PlayAudioAtPos::PlayClipAt(headShot, transform().position(), kHeadShotVolume, 0.f, 1.f, 1.f,
+                               kHeadShotMaxDistance);
     const float draw = world().random().value();
     if (draw <= sloMoKillChance) {
         PlayerWeapons* weapons = AIComponent->PlayerWeaponsComponent.get();

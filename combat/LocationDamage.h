@@ -43,5 +43,5 @@ class LocationDamage : public WeaponHitReceiver {
     void takeWeaponHit(const WeaponHit& hit) override;
 
 private:
-    void headKillCue(glm::vec3 attackerPos, bool isExplosion);
+    void headKillCue();
 };

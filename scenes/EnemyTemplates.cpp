@@ -127,15 +127,20 @@ eng::GameObject& buildShooterEnemy(eng::World& w, const EnemyLook& look, eng::Ga
     auto& health = root.addComponent<CharacterDamage>();
     health.isEnemy = true;
     health.hitPoints = look.hitPoints;
+    health.dieSound = eng::AudioClip("Enemy Death", 1.2f);
     root.addComponent<AlertEnemy>().setEnabled(false);
     root.addComponent<eng::DamageIndicator>();
     bodyPart<eng::SphereCollider>(w, root, brain, "Head", {0.f, kEyeHeight, 0.f}, kHeadMultiplier).radius =
         0.15f;
-    root.transform().find("Head")->gameObject().getComponent<LocationDamage>()->isHeadshot = true;
+    auto* head = root.transform().find("Head")->gameObject().getComponent<LocationDamage>();
+    head->isHeadshot = true;
+    head->headShot = eng::AudioClip("Head Shot Kill", 0.8f);
     bodyPart<eng::BoxCollider>(w, root, brain, "Chest", {0.f, 1.2f, 0.f}, 1.f).size = {0.5f, 0.6f, 0.3f};
     bodyPart<eng::BoxCollider>(w, root, brain, "Legs", {0.f, 0.45f, 0.f}, kLegMultiplier).size = {0.4f, 0.9f,
                                                                                                   0.3f};
     buildGun(w, root, gun);
+    // Hidden when it dies: its body parts fall, the gun would stay in the air.
+    health.gunObj = &root.transform().find("Gun")->gameObject();
     addEnemyLooks(w, root);
     buildBurn(w, root, brain);
     return root;

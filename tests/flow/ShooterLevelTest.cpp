@@ -2,10 +2,12 @@
 // that plays the same scene again, and the win when the last enemy falls.
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyCounter.h"
+#include "combat/LocationDamage.h"
 #include "flow/EnemiesClearedWin.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "flow/ReviveScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,34 @@ TEST_F(ShooterLevel, TheLastEnemysFallWinsTheLevel) {
     ASSERT_TRUE(gs.winPanel);
     EXPECT_TRUE(gs.winPanel->activeSelf()) << "the result panel";
     EXPECT_FALSE(gs.FailScreen->activeSelf());
+}
+
+// A close head-shot kill plays the head-kill sound at the head and the death sound at the body through the
+// level's sound emitters; the dead enemy's gun goes with it instead of staying in the air.
+TEST_F(ShooterLevel, AHeadShotKillSoundsAndTheGunGoesWithTheBody) {
+    open(scenes::kCoverFireScene);
+    world.step(1.0);
+    CharacterDamage* enemy = nullptr;
+    for (CharacterDamage* c : world.findObjectsOfType<CharacterDamage>()) {
+        enemy = enemy ? enemy : (c->isEnemy ? c : nullptr);
+    }
+    ASSERT_NE(enemy, nullptr);
+    eng::Transform* head = enemy->transform().find("Head");
+    ASSERT_NE(head, nullptr);
+    const glm::vec3 from = head->position() + glm::vec3(0.f, 0.f, -3.f);
+    head->gameObject().getComponent<LocationDamage>()->ApplyDamage(10000.f, {0.f, 0.f, 1.f}, from, nullptr,
+                                                                   true, false);
+    std::vector<std::string> playing;
+    for (const eng::AudioSource* s : world.findObjectsOfType<eng::AudioSource>()) {
+        if (s->isPlaying() && s->gameObject().name().starts_with("Impact Sound")) {
+            playing.push_back(s->clip().name());
+        }
+    }
+    EXPECT_NE(std::find(playing.begin(), playing.end(), "Head Shot Kill"), playing.end());
+    EXPECT_NE(std::find(playing.begin(), playing.end(), "Enemy Death"), playing.end());
+    ASSERT_TRUE(enemy->gunObj);
+    world.step(0.1); // the body goes physical in the next frames
+    EXPECT_FALSE(enemy->gunObj->activeSelf());
 }
 
 } // namespace
