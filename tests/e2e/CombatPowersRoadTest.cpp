@@ -106,6 +106,31 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
     }
 }
 
+// The air strike's second free use kills the last enemy: the level is won and its result panel shows.
+TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
+    writeStore(0, 0);
+    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverclear.txt";
+    const e2e::RunResult r =
+        e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds", "20",
+                        "--seed", "7", "--store", store.string(), "--state-out", state.string()},
+                       dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(e2e::readText(state));
+    EXPECT_EQ(s["log"]["error"], 0) << r.err;
+    EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    const json* counter = component(s, "EnemyCounter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ((*counter)["KilledEnemies"], 4);
+    const json* win = component(s, "EnemiesClearedWin");
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE((*win)["won"]);
+    bool panelShown = false;
+    for (const json& o : s["objects"]) {
+        panelShown = panelShown || std::string(o["path"]).ends_with("Win Panel");
+    }
+    EXPECT_TRUE(panelShown) << "the result panel";
+}
+
 // A grenade thrown from the first cover goes off once and kills; the stock is one less.
 TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
     fs::remove(store);
