@@ -31,11 +31,22 @@ protected:
                                "--store", store.string(), "--state-out", state.string()},
                               dir);
     }
-    e2e::RunResult play() {
-        const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverrun.txt";
+    // A road of the "CoverFire" scene, played for `seconds`.
+    e2e::RunResult play(const char* file = "coverrun.txt", const char* seconds = "17") {
+        const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / file;
         return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
-                               "17", "--seed", "7", "--store", store.string(), "--state-out", state.string()},
+                               seconds, "--seed", "7", "--store", store.string(), "--state-out",
+                               state.string()},
                               dir);
+    }
+    // The state file of a road that played without an error or a warning.
+    json playCleanly(const char* file, const char* seconds) {
+        const e2e::RunResult r = play(file, seconds);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const json s = json::parse(e2e::readText(state));
+        EXPECT_EQ(s["log"]["error"], 0) << r.err;
+        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+        return s;
     }
 };
 
@@ -109,15 +120,7 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
 // The air strike's second free use kills the last enemy: the level is won and its result panel shows.
 TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
     writeStore(0, 0);
-    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverclear.txt";
-    const e2e::RunResult r =
-        e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds", "20",
-                        "--seed", "7", "--store", store.string(), "--state-out", state.string()},
-                       dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json s = json::parse(e2e::readText(state));
-    EXPECT_EQ(s["log"]["error"], 0) << r.err;
-    EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    const json s = playCleanly("coverclear.txt", "20");
     const json* counter = component(s, "EnemyCounter");
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ((*counter)["KilledEnemies"], 4);
@@ -135,15 +138,7 @@ TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
 TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
     fs::remove(store);
     writeInts({{"Level", 0}, {"Total_Grenades", 3}});
-    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "grenade.txt";
-    const e2e::RunResult r =
-        e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds", "12",
-                        "--seed", "7", "--store", store.string(), "--state-out", state.string()},
-                       dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json s = json::parse(e2e::readText(state));
-    EXPECT_EQ(s["log"]["error"], 0) << r.err;
-    EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    const json s = playCleanly("grenade.txt", "12");
     EXPECT_EQ(s["store"]["Total_Grenades"]["value"], 2);
     const json* effects = component(s, "WeaponEffects");
     ASSERT_NE(effects, nullptr);
