@@ -36,7 +36,9 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 
 } // namespace
 
-void Statics::onReset(std::function<void()> fn) { staticResets().push_back(std::move(fn)); }
+void Statics::onReset(std::function<void()> fn) {
+    staticResets().push_back(std::move(fn));
+}
 
 void Statics::resetAll() {
     for (auto& fn : staticResets()) {
@@ -44,7 +46,9 @@ void Statics::resetAll() {
     }
 }
 
-World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
+World* World::current() {
+    return liveWorlds().empty() ? nullptr : liveWorlds().back();
+}
 
 World::World()
     : store_(std::make_unique<KeyValueStore>()), random_(std::make_unique<Random>()),
@@ -196,7 +200,8 @@ GameObject& World::instantiate(const Template& tmpl, GameObject* parent) {
     return buildTemplate(tmpl, parent, nullptr, nullptr);
 }
 
-GameObject& World::instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, GameObject* parent) {
+GameObject& World::instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                               GameObject* parent) {
     return buildTemplate(tmpl, parent, &position, &rotation);
 }
 
@@ -288,8 +293,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 std::size_t World::activeObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                  [](auto& o) { return o->activeInHierarchy_ && !o->dying_; }));
+    return static_cast<std::size_t>(std::count_if(
+        objects_.begin(), objects_.end(), [](auto& o) { return o->activeInHierarchy_ && !o->dying_; }));
 }
 
 const std::vector<Component*>& World::registry(const ClassInfo& cls) const {
@@ -381,7 +386,9 @@ void World::queueStart(Component& c) {
 
 // ---------------------------------------------------------------- frame
 
-void World::frame() { frame(frameDelta_); }
+void World::frame() {
+    frame(frameDelta_);
+}
 
 void World::frame(float realDelta) {
     inFrame_ = true;
@@ -649,7 +656,9 @@ void World::registerScene(std::string name, SceneBuilder builder) {
     sceneBuilders_[std::move(name)] = std::move(builder);
 }
 
-bool World::hasScene(std::string_view name) const { return sceneBuilders_.contains(std::string(name)); }
+bool World::hasScene(std::string_view name) const {
+    return sceneBuilders_.contains(std::string(name));
+}
 
 void World::loadScene(std::string_view name, LoadMode mode) {
     if (!hasScene(name)) {
@@ -674,8 +683,8 @@ void World::loadSceneNow(std::string_view name, LoadMode mode) {
     }
     if (inFrame_) {
         // Inside a frame the caller may be among the objects the load ends: wait for the end of the frame.
-        logWarningF("World: scene '{}' asked to load at once inside a frame; it loads at the end of the frame",
-                    name);
+        logWarningF(
+            "World: scene '{}' asked to load at once inside a frame; it loads at the end of the frame", name);
         pendingLoads_.push_back({std::string(name), mode, false});
         return;
     }
@@ -765,7 +774,8 @@ void World::loadSceneInternal(const std::string& name, LoadMode mode) {
 }
 
 void World::unloadSceneInternal(const std::string& name) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
     if (it == scenes_.end()) {
         return;
     }
@@ -821,15 +831,14 @@ void World::markMovedTree(GameObject& obj) {
     }
 }
 
-std::vector<Ref<GameObject>> World::takeMovedObjects() {
-    std::vector<Ref<GameObject>> out = std::move(moved_);
-    moved_.clear();
+void World::takeMovedObjects(std::vector<Ref<GameObject>>& out) {
+    out.clear();
+    out.swap(moved_);
     for (auto& r : out) {
         if (r) {
             r->inDirtyList_ = false;
         }
     }
-    return out;
 }
 
 void World::quit() {

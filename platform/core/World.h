@@ -25,8 +25,8 @@ using Template = std::function<GameObject&(World&)>;
 
 enum class LoadMode { Single, Additive };
 
-// Process-wide statics of the game (singletons, static texts) register a reset here; every new world runs them,
-// so each test starts clean.
+// Process-wide statics of the game (singletons, static texts) register a reset here; every new world runs
+// them, so each test starts clean.
 class Statics {
 public:
     static void onReset(std::function<void()> fn);
@@ -64,7 +64,8 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType() const {
-        static_assert(std::is_same_v<typename T::SelfClass, T>, "type look-ups need ENG_CLASS in the class itself");
+        static_assert(std::is_same_v<typename T::SelfClass, T>,
+                      "type look-ups need ENG_CLASS in the class itself");
         for (Component* c : registry(T::staticClass())) {
             if (c->owner_->activeInHierarchy_ && !c->dying_) {
                 return static_cast<T*>(c);
@@ -73,7 +74,8 @@ public:
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(Include inc = Include::ActiveOnly) const {
-        static_assert(std::is_same_v<typename T::SelfClass, T>, "type look-ups need ENG_CLASS in the class itself");
+        static_assert(std::is_same_v<typename T::SelfClass, T>,
+                      "type look-ups need ENG_CLASS in the class itself");
         std::vector<T*> out;
         for (Component* c : registry(T::staticClass())) {
             if ((inc == Include::Inactive || c->owner_->activeInHierarchy_) && !c->dying_) {
@@ -136,10 +138,12 @@ public:
 
     // Watched objects report transform changes (physics keeps its colliders where their objects are).
     void watchTransform(GameObject& obj);
-    std::vector<Ref<GameObject>> takeMovedObjects();
+    // Hands the objects moved since the last call to `out` (emptied first); the two lists trade their
+    // storage, so a caller that keeps its list allocates nothing once both have grown.
+    void takeMovedObjects(std::vector<Ref<GameObject>>& out);
 
     // --- application
-    void quit();                 // saves the store, asks the runner to stop
+    void quit(); // saves the store, asks the runner to stop
     bool quitRequested() const { return quitRequested_; }
     void setFocus(bool focused); // raises the focus hook on every live component
     void setPaused(bool paused);
@@ -260,7 +264,6 @@ private:
     std::vector<std::unique_ptr<Subsystem>> systems_;    // sorted by order()
     std::vector<std::unique_ptr<Subsystem>> newSystems_; // made since the last adoption
     int systemPassDepth_ = 0;
-
 };
 
 } // namespace eng

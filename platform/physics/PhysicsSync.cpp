@@ -146,8 +146,8 @@ void Physics::Impl::scanFields() {
 }
 
 void Physics::Impl::applyMoved(bool afterStep) {
-    std::vector<Ref<GameObject>> moved = world.takeMovedObjects();
-    for (const Ref<GameObject>& ref : moved) {
+    world.takeMovedObjects(movedScratch);
+    for (const Ref<GameObject>& ref : movedScratch) {
         GameObject* obj = ref.get();
         if (!obj) {
             continue;

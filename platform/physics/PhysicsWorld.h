@@ -200,8 +200,9 @@ struct Physics::Impl {
     std::vector<TaggedPoint> taggedPoints;  // scratch of one step's collision points
     std::vector<ContactRecord> triggersNow; // scratch: this step's lists before they replace the last ones
     std::vector<ContactRecord> collisionsNow;
-    std::vector<int> writeOrder;      // scratch of the write-back: bodies in the world, parents first
-    std::vector<ContactEvent> events; // scratch of one dispatch: exits first
+    std::vector<int> writeOrder; // scratch of the write-back: bodies in the world, parents first
+    std::vector<Ref<GameObject>> movedScratch; // scratch of applyMoved: the objects moved since the last pass
+    std::vector<ContactEvent> events;          // scratch of one dispatch: exits first
     std::vector<ContactEvent> pendingArrivals; // then enters and stays
     std::vector<Ref<Component>> receivers;     // scratch of one delivery
 
