@@ -58,10 +58,9 @@ void ReviveScript::update() {
 // The buttons change only with the saved count, so the store is read again only after it was written.
 void ReviveScript::showTokenButtons() {
     const eng::KeyValueStore& store = world().store();
-    if (tokensRead_ && store.revision() == readAtRevision_) {
+    if (store.revision() == readAtRevision_) {
         return;
     }
-    tokensRead_ = true;
     readAtRevision_ = store.revision();
     const int tokens = store.getInt(keys::RevivalCount);
     setActiveIfSet(RevivalRewardedButton, tokens <= 0);

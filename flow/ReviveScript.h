@@ -6,6 +6,7 @@
 #include "platform/time/Routine.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace eng {
 class Image;
@@ -55,6 +56,5 @@ private:
     // What the labels last showed, so a frame writes them only when they change.
     int shownSeconds_ = -1;
     int shownTokens_ = -1;
-    bool tokensRead_ = false;
-    std::uint64_t readAtRevision_ = 0;
+    std::uint64_t readAtRevision_ = std::numeric_limits<std::uint64_t>::max(); // none read yet
 };
