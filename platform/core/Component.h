@@ -174,3 +174,7 @@ template <class T> std::unique_ptr<Component> cloneOf(const T& c) {
 } // namespace detail
 
 } // namespace eng
+
+// Component::getComponent is defined beside GameObject, which it calls through; whoever sees the declaration
+// sees the definition too, so no file links only because another happened to emit it.
+#include "platform/core/GameObject.h"
