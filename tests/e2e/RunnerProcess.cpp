@@ -19,8 +19,12 @@ fs::path runnerPath() {
     return fs::path(dir ? dir : "") / "app" / "quellary";
 }
 
-// tests/e2e/RunnerProcess.cpp -> the repository root.
+// The test build names the source tree; __FILE__ is the fallback (relative when the compiler cache
+// rewrites paths, so it only serves when the test runs from the build folder).
 fs::path sourceRoot() {
+    if (const char* dir = std::getenv("QUELLARY_SOURCE_DIR"); dir && *dir) {
+        return fs::path(dir);
+    }
     return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
