@@ -82,8 +82,9 @@ void FPSPlayer::autoAttack(const MonsterTransformManager& roles) {
     if (!mainCamTransform) {
         return;
     }
-    // A stopped game stays stopped: a shot puts the time scale back to 1, which would undo a pause, an
-    // offer panel or the round's time lock.
+    // A stopped game stays stopped: a shot would put the time scale back to 1 and undo a pause, an offer
+    // panel or the round's end-of-play time lock (Fire refuses it too). Bullet time is no stop: a shot ends
+    // it.
     if (world().time().timeScale() <= 0.f) {
         return;
     }

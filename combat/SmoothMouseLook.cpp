@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
+#include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
@@ -14,18 +15,22 @@
 #include <cmath>
 
 namespace {
-// A fresh install reads the settings' own default: the slider only offers 0.2 to 2.5.
-constexpr float kDefaultSensitivity = 1.f;
-constexpr float kMinSensitivity = 0.2f;
-constexpr float kMaxSensitivity = 2.5f;
+// The look's own default for a fresh install; the settings slider keeps its own range and default.
+constexpr float kDefaultSensitivity = 4.f;
 // Less than this between the yaw written and the yaw read back is rounding, not a turn by other code.
 constexpr float kTurnedByOthers = 0.01f; // degrees
 } // namespace
 
 void SmoothMouseLook::start() {
-    // A hand-edited save may hold anything: keep to the slider's range.
-    sensitivityAmt = std::clamp(world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity),
-                                kMinSensitivity, kMaxSensitivity);
+    // A hand-edited save may hold anything: a value that cannot turn the look (zero, negative, not a number)
+    // falls back to the default. Any other value is the player's choice and stands as saved.
+    float saved = world().store().getFloat(keys::SensitivitySlider, kDefaultSensitivity);
+    if (!std::isfinite(saved) || saved <= 0.f) {
+        eng::logWarningF("SmoothMouseLook: saved sensitivity {} cannot turn the look; using {}", saved,
+                         kDefaultSensitivity);
+        saved = kDefaultSensitivity;
+    }
+    sensitivityAmt = saved;
     sensitivity = sensitivityAmt;
     world().system<eng::Device>().setCursorVisible(false);
     if (!FPSWalkerComponent) {

@@ -62,8 +62,10 @@ float degrees0To360(float v) {
 
 void WeaponBehavior::Fire() {
     eng::Time& clock = world().time();
-    // A stopped game stays stopped: putting the time scale back to 1 would undo a pause, an offer panel or
-    // the round's time lock.
+    // Every attempt puts the time scale back to 1, which ends bullet time. A stopped game (time scale 0) is
+    // left alone and the attempt refused: it is a pause, an offer panel or the round's end-of-play time lock,
+    // and the monster's automatic attack, which also looks while the game is stopped, would otherwise undo
+    // it.
     if (clock.timeScale() <= 0.f || !FPSWalkerComponent || !IronsightsComponent || !FPSPlayerComponent) {
         return;
     }

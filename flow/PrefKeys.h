@@ -48,7 +48,8 @@ inline constexpr std::string_view Sfx = "SFX";
 inline constexpr std::string_view SoundOn = "SoundOn";
 inline constexpr std::string_view SoundOff = "SoundOff";
 
-// Settings: "Vibration" (int, default 1); "SensitivitySlider" (float, 0.2 to 2.5; default 1.0); the rest int,
+// Settings: "Vibration" (int, default 1); "SensitivitySlider" (float; the slider offers 0.2 to 2.5 and
+// defaults to 1.0, the look reads 4.0 when nothing is saved); the rest int,
 // default 0, except "CurrentEnvironment" (int, default 1).
 inline constexpr std::string_view Vibration = "Vibration";
 inline constexpr std::string_view SensitivitySlider = "SensitivitySlider";

@@ -28,7 +28,9 @@ TEST_F(LookTest, SensitivityComesFromTheSavedSettingAndTheCursorIsHidden) {
         std::optional<float> saved;
         float expected;
     };
-    const Case cases[] = {{std::nullopt, 1.f}, {1.5f, 1.5f}, {0.2f, 0.2f}, {0.f, 0.2f}, {-3.f, 0.2f}, {100.f, 2.5f}};
+    // Nothing saved, zero or negative: the look's default. Any other value stands, the slider's range or not.
+    const Case cases[] = {{std::nullopt, 4.f}, {1.5f, 1.5f}, {0.2f, 0.2f},
+                          {0.f, 4.f},          {-3.f, 4.f},  {100.f, 100.f}};
     for (const Case& c : cases) {
         eng::World w;
         if (c.saved) {

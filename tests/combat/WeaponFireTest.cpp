@@ -4,6 +4,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
+#include "hideseek/QuellarySingleton.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/math/Mathf.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -411,6 +413,39 @@ TEST_F(WeaponMonsterAttack, EvenLevelsPlayItOncePerRunOfFire) {
     holdFire(1.0);
     ASSERT_EQ(shots(), 11);
     EXPECT_EQ(attacks(), 1u);
+}
+
+// The monster's automatic attack fires at a room NPC under the crosshair every frame. A pause and the round's
+// end-of-play time lock stay as they are; bullet time ends with the first shot.
+TEST_F(WeaponMonsterAttack, TheAutomaticAttackEndsBulletTimeButNotAStoppedGame) {
+    ASSERT_NE(roles->currentMonsterIndex, -1);
+    target("Room NPC", 0, Kind::RoomNpc, 1.5f);
+    eng::GameObject& roundObj = world.createObject("Round");
+    QuellarySingleton& round = roundObj.addComponent<QuellarySingleton>();
+    QuellarySingleton::instance = &round;
+    world.frame(); // the round starts play
+    struct Case {
+        const char* stop;
+        float scale;
+        float after;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"pause", 0.f, 0.f, false}, {"end of round", 0.f, 0.f, false}, {"bullet time", 0.35f, 1.f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        if (std::string_view(c.stop) == "end of round") {
+            round.StopGameplay();
+        } else {
+            world.time().setTimeScale(c.scale);
+        }
+        const int before = shots();
+        world.stepFrames(10);
+        EXPECT_FLOAT_EQ(world.time().timeScale(), c.after);
+        EXPECT_EQ(shots() > before, c.fires);
+        round.ReleaseTimeLock(false);
+        world.time().setTimeScale(1.f);
+    }
 }
 
 // ---------------------------------------------------------------- projectiles
