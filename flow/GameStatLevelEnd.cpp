@@ -99,9 +99,13 @@ int GameStat::addToSavedInt(eng::KeyValueStore& store, std::string_view key, int
 
 void GameStat::CelebrationFunction() {
     const std::string& scene = world().activeSceneName();
+    // A shooter level has no celebration to ask for the reward: its win pays here, before the result panel
+    // opens on the labels this fills.
     if (scene == kCoverFireScene) {
+        SetReward();
         invoke(&GameStat::MissionAccomplishedFunction, kCoverFireResultDelay);
     } else if (scene == kSniperScene) {
+        SetReward();
         invoke(&GameStat::MissionAccomplishedFunction, kSniperResultDelay);
     } else {
         invoke(&GameStat::CelebrationFunction2, kCelebrationDelay);

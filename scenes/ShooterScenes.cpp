@@ -105,6 +105,9 @@ ShooterRig buildShooterBase(eng::World& w, const char* sceneName) {
     buildWeaponSet(w, rig.player, hud);
     buildIntroCamera(w, *rig.gs, rig.player);
     buildLevelEnd(w, *rig.gs, rig.player);
+    // The win opens the result panel, which pays at once: the gauge belongs to the hide-mode celebration,
+    // which a shooter level never shows.
+    rig.gs->rewardGaugeController = nullptr;
     // A retry plays this scene again.
     rig.gs->FakeLoadingGame->getComponent<FakeLoadingScene>()->sceneName = sceneName;
     buildFailAndOffers(w, *rig.gs, rig.player);

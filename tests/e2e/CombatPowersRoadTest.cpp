@@ -132,6 +132,10 @@ TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
         panelShown = panelShown || std::string(o["path"]).ends_with("Win Panel");
     }
     EXPECT_TRUE(panelShown) << "the result panel";
+    const json& saved = s["store"];
+    const int headshots = saved.contains("TotalHeadshots") ? int(saved["TotalHeadshots"]["value"]) : 0;
+    EXPECT_EQ(saved["Score_Coins"]["value"], 4 * 50 + headshots * 25) << "the win pays once";
+    EXPECT_EQ(saved["Diamond"]["value"], 10);
 }
 
 // A grenade thrown from the first cover goes off once and kills; the stock is one less.

@@ -144,6 +144,31 @@ TEST_F(LevelEnd, TheWinEntryFollowsTheSceneName) {
     }
 }
 
+// A won shooter level has no celebration: its win entry fills the result's lines and pays once, however
+// often it runs; a hide-mode win leaves both to the celebration.
+TEST_F(LevelEnd, AWonShooterLevelFillsItsResultAndPaysOnce) {
+    const struct {
+        const char* scene;
+        int coins;
+    } cases[] = {{"Sniper", 150}, {"CoverFire", 150}, {kGameplay, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        store().reset();
+        startAt(2, c.scene);
+        gs().TotalNumberOfHeadshots = 1;
+        gs().CelebrationFunction();
+        gs().CelebrationFunction();
+        world.step(3.5);
+        EXPECT_EQ(saved(keys::ScoreCoins), c.coins == 0 ? 0 : c.coins + 25);
+        EXPECT_EQ(saved(keys::Diamond), c.coins == 0 ? 0 : 10);
+        if (c.coins != 0) {
+            EXPECT_EQ(rewardLines(),
+                      (std::vector<std::string>{"x 3", "150", "x 1", "25", "x 0", "0", "175"}));
+            EXPECT_TRUE(gs().winPanel->activeSelf());
+        }
+    }
+}
+
 TEST_F(LevelEnd, NextAtTheLastLevelGoesToTheMenuAndElsewhereReloadsTheLevel) {
     startAt(3);
     gs().dummyVal = 3;
