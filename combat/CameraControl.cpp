@@ -15,6 +15,7 @@
 #include "ui/FillImageManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr float kWeaponCameraDelay = 0.2f;
@@ -84,6 +85,18 @@ void CameraControl::readViewInput() {
     }
 }
 
+void CameraControl::easeKick() {
+    const float dt = world().time().deltaTime();
+    if (dt <= 0.f) {
+        return;
+    }
+    if (kickRecoveryTime <= 0.f) {
+        kick_ = eng::math::identity();
+        return;
+    }
+    kick_ = eng::math::slerp(eng::math::identity(), kick_, std::exp(-dt / kickRecoveryTime));
+}
+
 float CameraControl::clippedDistance(glm::vec3 eye, glm::vec3 back, float wanted) const {
     eng::RaycastHit hit;
     if (wanted <= 0.f || !FPSWalkerComponent->castPastSelf(eye, back, wanted + wallMargin, hit)) {
@@ -102,8 +115,8 @@ void CameraControl::lateUpdate() {
     if (CamAndWeapAnimsComponent) {
         anim += CamAndWeapAnimsComponent->camAngleAnim;
     }
-    rot = rot * eng::math::fromEuler(anim) * pendingTurn_;
-    pendingTurn_ = eng::math::identity();
+    rot = rot * eng::math::fromEuler(anim) * kick_;
+    easeKick();
 
     // Real time: the view still moves in and out while the game is paused.
     const float dt = world().time().unscaledDeltaTime();

@@ -64,9 +64,13 @@ public:
     // End of the intro: the HUD comes on and the weapon camera follows 0.2 s later.
     void TurnOffGrandViewCamera();
     void ShowWeaponCamera();
-    // A turn of the camera made during the frame's updates (a shot's kick), kept on top of the look when
-    // the camera is placed at the end of the frame.
-    void addTurn(glm::quat turn) { pendingTurn_ = glm::normalize(pendingTurn_ * turn); }
+    // A shot's kick: a turn on top of the look. It shows in full at the end of the shot's frame, then eases
+    // back to the look, the share left after t seconds of game time being exp(-t / kickRecoveryTime): about
+    // 85 % a frame later, 45 % after five frames, under 5 % after a third of a second. Kicks of a burst add
+    // up and ease back together; a paused game holds the kick where it is.
+    void addTurn(glm::quat turn) { kick_ = glm::normalize(kick_ * turn); }
+    float kickRecoveryTime = 0.1f; // seconds
+    glm::quat kick() const { return kick_; }
 
     void awake() override;
     void start() override;
@@ -80,5 +84,7 @@ private:
     void hideViewCameraOf(const GameStat& level);
     float clippedDistance(glm::vec3 eye, glm::vec3 back, float wanted) const;
 
-    glm::quat pendingTurn_{1.f, 0.f, 0.f, 0.f};
+    void easeKick();
+
+    glm::quat kick_{1.f, 0.f, 0.f, 0.f};
 };

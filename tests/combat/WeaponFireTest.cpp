@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -343,19 +344,59 @@ TEST_F(WeaponFireTest, KickTurnsTheCameraATenthOfTheWayAndClimbsTheView) {
     EXPECT_FLOAT_EQ(look->recoilX, 3.5f * 0.25f + 0.75f);
 }
 
-// The camera controller places the camera after the frame's updates: the shot's kick must survive it.
-TEST_F(WeaponFireTest, TheKickStillShowsInTheCameraAtTheEndOfTheShotsFrame) {
+// The kick shows in full at the end of the shot's frame (the camera controller places the camera after the
+// updates) and eases back to the look: exp(-t / 0.1 s) of it is left t seconds later. A burst's kicks add up.
+struct KickCase {
+    const char* name;
+    double hold; // seconds the fire button is held
+    int minShots;
+};
+
+class WeaponKickEase : public WeaponFireTest, public testing::WithParamInterface<KickCase> {};
+
+TEST_P(WeaponKickEase, TheKickShowsThenEasesBackToTheLook) {
     build([](WeaponBehavior& w) {
         w.useViewClimb = false;
         w.useWeaponKick = true;
     });
     world.frame();
-    const glm::quat still = camera->transform().rotation();
-    input.press("Fire");
-    world.frame();
-    ASSERT_EQ(shots(), 1);
-    EXPECT_GT(eng::math::angle(still, camera->transform().rotation()), 1.f);
+    auto kick = [&] { return eng::math::angle(look->lookRotation(), camera->transform().rotation()); };
+    ASSERT_NEAR(kick(), 0.f, 1e-3f);
+    // Hold, frame by frame, until the last shot's frame.
+    input.hold("Fire", GetParam().hold);
+    const int frames = std::max(1, static_cast<int>(std::lround(GetParam().hold * 60.0)));
+    int seen = shots();
+    float atLastShot = 0.f;
+    int sinceLastShot = 0;
+    for (int i = 0; i < frames; ++i) {
+        world.frame();
+        if (shots() != seen) {
+            seen = shots();
+            atLastShot = kick();
+            sinceLastShot = 0;
+        } else {
+            ++sinceLastShot;
+        }
+    }
+    ASSERT_GE(shots(), GetParam().minShots);
+    ASSERT_GT(atLastShot, 1.f) << "the kick shows in the shot's frame";
+    const float dt = world.time().deltaTime();
+    int frame = sinceLastShot;
+    for (int after : {1, 5, 20}) {
+        for (; frame < after; ++frame) {
+            world.frame();
+        }
+        SCOPED_TRACE(after);
+        ASSERT_EQ(shots(), seen);
+        const float left = std::exp(-static_cast<float>(after) * dt / 0.1f);
+        EXPECT_NEAR(kick(), atLastShot * left, 0.01f * atLastShot + 1e-3f);
+    }
+    EXPECT_LT(kick(), 0.05f * atLastShot) << "back to the look within a third of a second";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shots, WeaponKickEase,
+                         testing::Values(KickCase{"OneShot", 1.0 / 60.0, 1}, KickCase{"Burst", 0.3, 3}),
+                         [](const testing::TestParamInfo<KickCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- the monster's attack on odd levels
 
