@@ -4,8 +4,6 @@
 #include "flow/LevelSceneContext.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
-#include "hideseek/SeekerSpawnManager.h"
-#include "hideseek/SimpleSeekerAI.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -32,9 +30,8 @@ void FleeAISpawner::SpawnForRole(PlayerRole role, eng::GameObject* player) {
         return;
     }
     const int n = role == PlayerRole::Human ? humanCount : monsterCount;
-    eng::GameObject* hunter = activeSeeker();
     for (int i = 0; i < n; ++i) {
-        spawnOne(i, player, hunter);
+        spawnOne(i, player);
     }
 }
 
@@ -56,7 +53,7 @@ void FleeAISpawner::Clear() {
     _spawned.clear();
 }
 
-void FleeAISpawner::spawnOne(int i, eng::GameObject* player, eng::GameObject* hunter) {
+void FleeAISpawner::spawnOne(int i, eng::GameObject* player) {
     const std::size_t slot = static_cast<std::size_t>(i) % spawnPoints.size();
     const eng::GameObject* point = spawnPoints[slot].get();
     const glm::vec3 at = point ? point->transform().position() : glm::vec3(0.f);
@@ -82,11 +79,11 @@ void FleeAISpawner::spawnOne(int i, eng::GameObject* player, eng::GameObject* hu
     // Only an NPC can report its death: anything else in the count would hold the win back for good.
     if (RoomWorkNPC_AI* ai = npc.getComponent<RoomWorkNPC_AI>()) {
         ++_aliveCount;
-        release(*ai, i, player, hunter);
+        release(*ai, i, player);
     }
 }
 
-void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player, eng::GameObject* hunter) {
+void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player) {
     if (static_cast<std::size_t>(i) < npcIcons.size()) {
         ai.UiIconRef = npcIcons[static_cast<std::size_t>(i)];
         ai.Set_AI_UiIcon();
@@ -97,10 +94,6 @@ void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player, 
     }
     ai.workPoints = workPoints;
     ai.player = player;
-    // A template cannot point at the scene's seeker, so the spawner hands it over.
-    if (!ai.hunter && hunter) {
-        ai.hunter = hunter;
-    }
     // A template made frozen has had its agent stopped by its creation step; the release starts it.
     const bool wasFrozen = ai.startFrozen;
     ai.startFrozen = false;
@@ -108,17 +101,6 @@ void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player, 
         ai.BeginAI();
     }
     ai.OnDead.add(*this, &FleeAISpawner::HandleFleeDead);
-}
-
-// The seeker the spawn manager made, else the first one the level holds.
-eng::GameObject* FleeAISpawner::activeSeeker() const {
-    if (const LevelSceneContext* ctx = LevelSceneContext::instance.get(); ctx && ctx->seekSpawnManager) {
-        if (eng::GameObject* seeker = ctx->seekSpawnManager->ActiveSeekerTransform()) {
-            return seeker;
-        }
-    }
-    const SimpleSeekerAI* seeker = world().findObjectOfType<SimpleSeekerAI>();
-    return seeker ? &seeker->gameObject() : nullptr;
 }
 
 // ---------------------------------------------------------------- deaths and the win

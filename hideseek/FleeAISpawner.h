@@ -11,8 +11,9 @@
 #include <vector>
 
 // The room NPC spawner of a level scene: creates the level's room NPCs for the role when the level root
-// asks, hands each its room, work points, player, hunter and HUD slot, counts the living, and in the Monster
-// role calls the win when the last one dies.
+// asks, hands each its room, work points, player and HUD slot, counts the living, and in the Monster role
+// calls the win when the last one dies. It gives no hunter: an NPC flees from a seeker only when its scene
+// object or template names one.
 class FleeAISpawner : public eng::Component {
     ENG_CLASS(FleeAISpawner, eng::Component)
 
@@ -33,9 +34,8 @@ class FleeAISpawner : public eng::Component {
 
 private:
     void takeTaskInteractionPoints();
-    void spawnOne(int i, eng::GameObject* player, eng::GameObject* hunter);
-    void release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player, eng::GameObject* hunter);
-    eng::GameObject* activeSeeker() const;
+    void spawnOne(int i, eng::GameObject* player);
+    void release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player);
     void HandleFleeDead(RoomWorkNPC_AI* ai);
     bool savedRoleIsMonster() const;
     void callWin();

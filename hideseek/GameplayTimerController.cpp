@@ -2,8 +2,8 @@
 
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
-#include "platform/core/SceneRefs.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/time/TweenSystem.h"
@@ -92,8 +92,10 @@ void GameplayTimerController::StartInitialCountdown() {
 void GameplayTimerController::countdownComplete() {
     const PlayerRole role = ResolveRole();
     SetControls(true);
-    // The only place that lets the AI seeker hunt.
-    if (role != PlayerRole::Monster && !_seekerStarted) {
+    // The only place that lets the AI seeker hunt; not once play has stopped in the countdown (the player
+    // died): a dead player is nobody to hunt.
+    const bool playing = !quellarySingleton || quellarySingleton->GameplayStarted;
+    if (role != PlayerRole::Monster && !_seekerStarted && playing) {
         _seekerStarted = true;
         if (quellarySingleton) {
             quellarySingleton->GameplayStartSeeker = true;

@@ -3,12 +3,14 @@
 #include "hideseek/RoomWorkNPC_AI.h"
 
 #include "flow/PlayerRole.h"
+#include "flow/PrefKeys.h"
 #include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Collider.h"
+#include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
 
@@ -28,9 +30,11 @@ float RoomWorkNPC_AI::sqrDistanceTo(const eng::GameObject& other) const {
     return glm::dot(d, d);
 }
 
-// Read only once the player is in range: the store look-up stays off the common path.
+// Read only once the player is in range: the store look-up stays off the common path. Only a saved 0 spares
+// the player; any other value, not only the Monster's 1, leaves it a threat.
 bool RoomWorkNPC_AI::playerIgnored() const {
-    return ignorePlayerThreatWhenHuman && roleFromPrefs(world().store()) == PlayerRole::Human;
+    return ignorePlayerThreatWhenHuman &&
+           world().store().getInt(keys::PrefRole, 0) == static_cast<int>(PlayerRole::Human);
 }
 
 eng::GameObject* RoomWorkNPC_AI::GetHighestThreat() const {

@@ -36,7 +36,9 @@ void ScaryVorkelAI::awake() {
 void ScaryVorkelAI::start() {
     if (VorkelGameManagerConnector* connector = VorkelGameManagerConnector::Instance.get()) {
         player = connector->GetPlayerTransform();
-    } else {
+    }
+    // A connector without its player root leaves the monster as blind as no connector at all.
+    if (!player) {
         eng::logError("Player not found! Assign Player Root in VorkelGameManagerConnector.");
     }
     if (agent) {

@@ -120,7 +120,7 @@ TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
         EXPECT_EQ(npc["layer"], 13);
         EXPECT_EQ(npc["components"]["RoomWorkNPC_AI"]["isDead"], false);
         EXPECT_EQ(npc["components"]["RoomFleeDamageReceiver"]["health"], 50.0);
-        EXPECT_NE(npc["components"]["RoomWorkNPC_AI"]["hunter"], "");
+        EXPECT_EQ(npc["components"]["RoomWorkNPC_AI"]["hunter"], "") << "the spawner names no hunter";
     }
     const std::vector<json> spawner = withComponent(s, "FleeAISpawner");
     ASSERT_EQ(spawner.size(), 1u);

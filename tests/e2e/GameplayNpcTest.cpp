@@ -79,12 +79,13 @@ protected:
     SimpleSeekerAI* seeker = nullptr;
 };
 
-// Five monsters' prey, each fleeing from the level's seeker too; four deaths count down and the fifth wins.
+// Five monsters' prey, with no hunter (the level's seeker is none of theirs); four deaths count down and the
+// fifth wins.
 TEST_F(GameplayNpc, TheMonsterRoleSpawnsFiveAndTheLastDeathWins) {
     startLevel(kMonster);
     ASSERT_EQ(npcs().size(), 5u);
     for (RoomWorkNPC_AI* ai : npcs()) {
-        EXPECT_EQ(ai->hunter.get(), &seeker->gameObject());
+        EXPECT_FALSE(ai->hunter);
         EXPECT_EQ(ai->roomVolume.get(), LevelSceneContext::instance->fleeRoomVolume.get());
         EXPECT_FALSE(ai->agent->isStopped()) << "released and walking";
     }
@@ -118,6 +119,22 @@ TEST_F(GameplayNpc, TheHumanRoleSpawnsFourAndTheirDeathsWinNothing) {
     EXPECT_FALSE(GameStat::instance->CelebrationPrefab.front()->activeSelf());
 }
 
+// A Human who stands at the spawn is no threat, and the seeker is nobody's hunter: while it patrols, strikes
+// and maybe catches the player, no room NPC runs.
+TEST_F(GameplayNpc, AnIdleHumansNpcsNeverFleeTheSeeker) {
+    for (int level : {0, 1, 2}) {
+        startLevel(kHuman, level);
+        const double end = world.time().time() + 60.0;
+        while (world.time().time() < end) {
+            world.stepFrames(1);
+            for (const RoomWorkNPC_AI* ai : npcs()) {
+                ASSERT_NE(ai->state, RoomWorkNPC_AI::AIState::Flee)
+                    << "level " << level << ", " << ai->name() << " at " << world.time().time() << " s";
+            }
+        }
+    }
+}
+
 // The seeker shows and hides the warning the level's HUD publishes.
 TEST_F(GameplayNpc, TheSeekerTakesTheHudsWarning) {
     startLevel(kHuman);
@@ -145,22 +162,24 @@ TEST_F(GameplayNpc, InTheMonsterRoleTheSeekerNeverMoves) {
     EXPECT_FALSE(round->GameplayStartSeeker);
 }
 
-// A death during the countdown closes both gates; the countdown's end opens the seeker's again, and the
-// seeker still holds still: a dead player is nobody to hunt.
+// A death during the countdown closes both gates, and the countdown's end leaves the seeker's shut: a dead
+// player is nobody to hunt.
 TEST_F(GameplayNpc, AfterADeathInTheCountdownTheSeekerStaysPut) {
     startLevel(kHuman);
     body().ApplyDamage(1000.f);
     ASSERT_LT(body().hitPoints, 1.f);
     const glm::vec3 waiting = seekerAt();
     runTo(10.0);
-    EXPECT_TRUE(round->GameplayStartSeeker) << "opened by the countdown's end";
+    EXPECT_FALSE(round->GameplayStartSeeker);
     EXPECT_EQ(seekerAt(), waiting);
 }
 
-// Once released, a player within reach in front of the seeker is struck at once and dies of it.
+// Once released, a player within reach in front of the seeker is struck at once and dies of it, even at
+// full hit points (the level starts the body at half).
 TEST_F(GameplayNpc, TheSeekersBlowKillsThePlayer) {
     startLevel(kHuman);
     runTo(3.5);
+    body().hitPoints = body().maximumHitPoints;
     const eng::Transform& s = seeker->transform();
     eng::GameObject& player = body().gameObject();
     player.transform().setPosition(s.position() + s.forward() * 1.f + glm::vec3(0.f, 1.05f, 0.f));

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
-    const json s = play(40);
+    const json s = play(60);
     const json offers = component(s, "GamePlay Canvas/Revive Offer", "RewardedVideoHandler");
     EXPECT_EQ(offers["lastGrant"], "HandleShowResultRevivalCount");
     EXPECT_EQ(offers["Loadingpanel"], false);

@@ -197,20 +197,28 @@ TEST_F(ApeChase, TheMonsterRunsAtThePlayerAndRoamsWhenOutOfRange) {
     EXPECT_TRUE(agentOf->hasPath());
 }
 
-TEST_F(ApeChase, MissingWiringLogsBothErrorsAndTheMonsterStandsIdle) {
-    ScaryVorkelAI& alone = buildApe({0.f, 0.f, 0.f}, false);
-    player->transform().setPosition({1.f, 0.f, 0.f});
-    world.stepFrames(2);
-    EXPECT_TRUE(log.contains(kNoPlayer));
-    EXPECT_FALSE(alone.isDead);
-    EXPECT_FALSE(agentOf->hasPath());
-
-    buildConnector(false);
-    EXPECT_TRUE(log.contains(kNoRoot));
-    ScaryVorkelAI& unwired = buildApe({0.f, 0.f, 0.f}, false);
-    world.stepFrames(2);
-    EXPECT_FALSE(unwired.isDead);
-    EXPECT_FALSE(blood->activeSelf());
+// No connector, or one without its player root: either way the monster says so once and stands idle.
+TEST_F(ApeChase, MissingWiringLogsTheErrorsAndTheMonsterStandsIdle) {
+    for (const bool withConnector : {false, true}) {
+        SCOPED_TRACE(withConnector ? "connector without a player root" : "no connector");
+        if (withConnector) {
+            buildConnector(false);
+            EXPECT_EQ(log.countOf(kNoRoot), 1u);
+        }
+        ScaryVorkelAI& ape = buildApe({0.f, 0.f, 0.f}, false);
+        player->transform().setPosition({1.f, 0.f, 0.f});
+        world.stepFrames(2);
+        EXPECT_EQ(log.countOf(kNoPlayer), 1u);
+        EXPECT_FALSE(ape.isDead);
+        EXPECT_FALSE(agentOf->hasPath());
+        EXPECT_FALSE(withConnector && blood->activeSelf());
+        world.destroy(ape.gameObject());
+        if (withConnector) {
+            world.destroy(connector->gameObject());
+        }
+        world.stepFrames(1);
+        log.clear();
+    }
 }
 
 } // namespace

@@ -11,15 +11,14 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
 class HiderWalker : public testing_support::WorldTest {
 protected:
-    HiderWalker() {
-        hideseek_test::walkableFloor(world, 40.f);
-    }
+    HiderWalker() { hideseek_test::walkableFloor(world, 40.f); }
     // A walker built hidden with its route, then shown.
     SimpleHiderAI& walker(const std::vector<glm::vec3>& route, bool loop) {
         eng::GameObject& obj = world.createObject("Hider");
@@ -125,6 +124,25 @@ TEST_F(HiderWalker, TheSpeedIsKeptWhileWaitingAndOneWaitRunsPerArrival) {
     world.step(0.2);
     EXPECT_EQ(w._index, 1) << "one wait moved it on by one";
     EXPECT_TRUE(w._moving);
+}
+
+// Facing +z and sent along +x, the walker turns each frame by frame time x 10 of what is left: the agent's
+// own turning is off, so only the walker's rule moves its heading.
+TEST_F(HiderWalker, ItTurnsTowardItsTravelByTenTimesTheFrameTime) {
+    auto& w = walker({{8.f, 0.f, 0.f}}, false);
+    agent->updateRotation = false;
+    const auto yaw = [&] {
+        const glm::vec3 f = w.transform().forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    world.stepFrames(1); // the agent sets out after the first frame's pass: nothing to turn toward yet
+    EXPECT_NEAR(yaw(), 0.f, 1e-3f);
+    float expected = 0.f;
+    for (int frame = 0; frame < 4; ++frame) {
+        world.stepFrames(1);
+        expected += (90.f - expected) * (10.f / 60.f);
+        EXPECT_NEAR(yaw(), expected, 0.2f) << "frame " << frame;
+    }
 }
 
 } // namespace

@@ -11,9 +11,11 @@ using State = RoomWorkNPC_AI::AIState;
 
 constexpr int kHuman = 0;
 constexpr int kMonster = 1;
+constexpr int kNoRole = -99; // a store without the key
 
-// Distances are 3D and on squares cached from the tunables; the hunter wins a tie; the player counts for a
-// Human only once a flight has begun (the exit test); a flight ends beyond 14 m.
+// Distances are 3D and on squares cached from the tunables; the hunter wins a tie; while the saved role reads
+// 0 the player counts only once a flight has begun (the exit test), with any other value always; a flight
+// ends beyond 14 m.
 TEST_F(CrowdTest, TheThreatIsTheNearestEnabledOneInRange) {
     struct Case {
         const char* what;
@@ -27,6 +29,9 @@ TEST_F(CrowdTest, TheThreatIsTheNearestEnabledOneInRange) {
         {"monster at the threat distance", kMonster, 8.f, -1.f, false, "Player"},
         {"monster just beyond it", kMonster, 8.01f, -1.f, false, ""},
         {"a human player is ignored", kHuman, 1.f, -1.f, false, ""},
+        {"a missing role reads 0: ignored", kNoRole, 1.f, -1.f, false, ""},
+        {"only 0 is ignored: role 2 is a threat", 2, 1.f, -1.f, false, "Player"},
+        {"only 0 is ignored: role -1 is a threat", -1, 1.f, -1.f, false, "Player"},
         {"hunter in range", kHuman, -1.f, 10.f, false, "Hunter"},
         {"hunter and player tie: the hunter", kMonster, 5.f, 5.f, false, "Hunter"},
         {"the player strictly nearer", kMonster, 4.f, 5.f, false, "Player"},
@@ -37,7 +42,11 @@ TEST_F(CrowdTest, TheThreatIsTheNearestEnabledOneInRange) {
     RoomWorkNPC_AI& ai = npc();
     show(ai);
     for (const Case& c : cases) {
-        store().setInt("PREF_ROLE", c.role);
+        if (c.role == kNoRole) {
+            store().reset();
+        } else {
+            store().setInt("PREF_ROLE", c.role);
+        }
         ai.player = c.player >= 0.f ? player : nullptr;
         ai.hunter = c.hunter >= 0.f ? hunter : nullptr;
         const glm::vec3 at = ai.transform().position();

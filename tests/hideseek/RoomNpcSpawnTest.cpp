@@ -17,6 +17,7 @@ struct TemplateOptions {
     bool frozen = false;
     bool brain = true;
     const char* hip = "Hips";
+    eng::GameObject* hunter = nullptr; // named by the template
 };
 
 eng::GameObject& buildNpc(eng::World& w, const TemplateOptions& o) {
@@ -24,7 +25,9 @@ eng::GameObject& buildNpc(eng::World& w, const TemplateOptions& o) {
     npc.setLayer(13);
     npc.addComponent<eng::NavAgent>();
     if (o.brain) {
-        npc.addComponent<RoomWorkNPC_AI>().startFrozen = o.frozen;
+        auto& ai = npc.addComponent<RoomWorkNPC_AI>();
+        ai.startFrozen = o.frozen;
+        ai.hunter = o.hunter;
     }
     npc.addComponent<RoomFleeDamageReceiver>();
     npc.addComponent<RagdollDeath>();
@@ -82,7 +85,8 @@ TEST_F(SpawnTest, EachRoleGetsItsCountAtTheCreationPointsInTurn) {
     }
 }
 
-TEST_F(SpawnTest, HudSlotsGoToTheFirstNpcsAndTheHunterIsTheLevelsSeeker) {
+// The spawner hands over no hunter, even with a seeker in the level: only a template that names one keeps it.
+TEST_F(SpawnTest, HudSlotsGoToTheFirstNpcsAndOnlyTheTemplateNamesAHunter) {
     FleeAISpawner& s = spawner(2);
     for (int i = 0; i < 4; ++i) {
         eng::GameObject& slot = world.createObject("Slot");
@@ -95,7 +99,7 @@ TEST_F(SpawnTest, HudSlotsGoToTheFirstNpcsAndTheHunterIsTheLevelsSeeker) {
     s.SpawnForRole(PlayerRole::Monster, player);
     for (std::size_t i = 0; i < 5; ++i) {
         const RoomWorkNPC_AI& ai = *s._spawned[i]->getComponent<RoomWorkNPC_AI>();
-        EXPECT_EQ(ai.hunter.get(), &seeker) << "NPC " << i;
+        EXPECT_FALSE(ai.hunter) << "NPC " << i;
         EXPECT_EQ(static_cast<bool>(ai.UiIconRef.icon), i < 4) << "NPC " << i;
     }
     EXPECT_FALSE(s.npcIcons[0].crossImg->gameObject().activeSelf());
@@ -105,6 +109,12 @@ TEST_F(SpawnTest, HudSlotsGoToTheFirstNpcsAndTheHunterIsTheLevelsSeeker) {
     first.getComponent<RagdollDeath>()->Die({1.f, 0.f, 0.f}, 6.f);
     EXPECT_TRUE(s.npcIcons[0].crossImg->gameObject().activeSelf()) << "the dead NPC's face is crossed out";
     EXPECT_EQ(s._aliveCount, 4);
+
+    s.fleePrefabs = {npcTemplate({.hunter = hunter})};
+    s.SpawnForRole(PlayerRole::Human, player);
+    for (const eng::Ref<eng::GameObject>& npc : s._spawned) {
+        EXPECT_EQ(npc->getComponent<RoomWorkNPC_AI>()->hunter.get(), hunter);
+    }
 }
 
 // A template made frozen has its agent stopped by its creation step; the release starts it walking.

@@ -36,6 +36,20 @@ TEST_F(RoundTest, HumanRoadReleasesTheSeekerWhenTheCountdownEnds) {
     EXPECT_FALSE(timer->fiveSecondsLeft);
 }
 
+// The player's death in the countdown closes both gates; the countdown's end leaves the seeker's shut.
+TEST_F(RoundTest, ADeathInTheCountdownKeepsTheSeekerHeld) {
+    startRound(PlayerRole::Human);
+    world.step(1.0);
+    round->GameplayStarted = false;
+    round->GameplayStartSeeker = false;
+    finishCountdown();
+    EXPECT_FALSE(timer->_runningInitial);
+    EXPECT_FALSE(round->GameplayStartSeeker);
+    EXPECT_FALSE(timer->_seekerStarted);
+    world.step(5.0);
+    EXPECT_FALSE(round->GameplayStartSeeker);
+}
+
 TEST_F(RoundTest, MonsterRoundReleasesNoSeekerAndPlaysTheCueOnce) {
     playToRound(PlayerRole::Monster, 8.f);
     EXPECT_TRUE(timer->_runningRound);
@@ -270,9 +284,10 @@ TEST_F(RoundTest, ASecondCountdownReleasesTheSeekerAgainButNoSecondCue) {
     EXPECT_EQ(plays("last seconds"), 1u);
     EXPECT_TRUE(timer->fiveSecondsLeft);
 
-    // The same scene turned Human: the new countdown lets the seeker out again.
+    // The same scene turned Human, play started again: the new countdown lets the seeker out again.
     store().setInt(keys::PrefRole, 0);
     round->ReleaseTimeLock(true);
+    round->GameplayStarted = true;
     timer->StartInitialCountdown();
     EXPECT_FALSE(timer->_seekerStarted);
     finishCountdown();
