@@ -655,6 +655,7 @@ private:
     bool reloadBlocks() const;
     bool notReady() const;
     double fireClock();
+    bool audioClockStands(double dsp);
     void releaseShot();
     void startEffect(const char* routine);
     void dropWhenEmpty();
@@ -751,4 +752,7 @@ private:
     // The brains burned whose fall is still due, oldest first: one per pending "MakeDeathToFighter".
     std::vector<eng::Ref<eng::Component>> burnedFighters_;
     eng::RoutineHandle flameRay_;
+    // The audio clock as last read by a shot attempt, and the real time it was read at.
+    double dspSeen_ = -1.0;
+    double dspSeenAt_ = 0.0;
 };

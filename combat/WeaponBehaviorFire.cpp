@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kAudioClockRateLimit = 0.3f; // faster weapons are timed on the audio clock
 constexpr double kEarlyShotShare = 0.8;
+constexpr double kAudioStallTime = 0.2; // real seconds: longer than an audio buffer takes to play
 constexpr float kPitchLow = 0.96f;
 constexpr float kSprintOffhandDelay = 0.15f;
 constexpr float kLeftSwingSpeed = 1.6f;
@@ -157,6 +158,9 @@ bool WeaponBehavior::notReady() const {
 double WeaponBehavior::fireClock() {
     const eng::Time& clock = world().time();
     const double dsp = clock.dspTime();
+    if (audioClockStands(dsp)) {
+        oldTime = dsp;
+    }
     if (dsp != oldTime && fireRate < kAudioClockRateLimit) {
         if (audioDisabled) {
             // The grid was laid on game time; it moves over to the audio clock with its spacing, or the
@@ -173,6 +177,19 @@ double WeaponBehavior::fireClock() {
         audioDisabled = true;
     }
     return clock.time();
+}
+
+// The sample taken while the fire button is up cannot see an audio clock that stops while it is held, and a
+// clock standing still would refuse every later shot as too early: an attempt that finds the clock where the
+// last one left it, longer ago than any audio buffer takes to play, takes it for stalled as the sample would.
+bool WeaponBehavior::audioClockStands(double dsp) {
+    const double realNow = world().time().unscaledTime();
+    if (dsp != dspSeen_) {
+        dspSeen_ = dsp;
+        dspSeenAt_ = realNow;
+        return false;
+    }
+    return realNow - dspSeenAt_ > kAudioStallTime;
 }
 
 void WeaponBehavior::releaseShot() {

@@ -121,6 +121,23 @@ TEST_F(WeaponFireTest, StalledAudioClockSwitchesToTheGameClockOnce) {
     }
 }
 
+// The audio clock stops while the button stays held: the sample taken with the button up cannot see it, so
+// the attempts themselves notice the standing clock and the weapon goes on firing on the game clock.
+TEST_F(WeaponFireTest, AudioClockStallingWhileFireIsHeldKeepsTheWeaponFiring) {
+    build();
+    input.hold("Fire", 1.5);
+    world.step(0.3);
+    ASSERT_FALSE(gun->audioDisabled);
+    world.time().setDspStalled(true);
+    const int before = shots();
+    world.step(1.0);
+    EXPECT_TRUE(gun->audioDisabled);
+    EXPECT_GE(shots() - before, 8) << "at most a fifth of a second without a shot, then the rate again";
+    const std::vector<double> grid = gridWhileHolding(0.5);
+    ASSERT_GE(grid.size(), 4u);
+    expectGrid(grid, static_cast<double>(kRate));
+}
+
 // The stalled audio clock fell behind game time; once it runs again the weapon fires on it at once, on
 // its rate, instead of waiting for it to catch up.
 TEST_F(WeaponFireTest, ResumedAudioClockTakesTheGridOverAndKeepsFiring) {
