@@ -147,21 +147,8 @@ void RemoteConfigurationSetting::readKeys(const eng::sdk::RemoteConfig& rc) {
     for (const BoolKey& k : kBoolKeys) {
         this->*k.field = rc.getBool(k.key, false);
     }
-    readDelay(rc, "InGameADTime", InGameADTime);
-    readDelay(rc, "InGameAD2Time", InGameAD2Time);
-}
-
-// A delay missing from the fetched values keeps the scene's: read as 0 it would have the timed panels ask for
-// an interstitial every cycle.
-void RemoteConfigurationSetting::readDelay(const eng::sdk::RemoteConfig& rc, std::string_view key,
-                                           float& field) {
-    if (!rc.hasKey(key)) {
-        eng::logWarningF(
-            "RemoteConfigurationSetting: '{}' is missing from the fetched configuration; keeping {}", key,
-            field);
-        return;
-    }
-    field = rc.getFloat(key, field);
+    InGameADTime = rc.getFloat("InGameADTime", 0.f);
+    InGameAD2Time = rc.getFloat("InGameAD2Time", 0.f);
 }
 
 void RemoteConfigurationSetting::configureAdManager() {

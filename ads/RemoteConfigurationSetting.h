@@ -95,7 +95,6 @@ class RemoteConfigurationSetting : public eng::Component {
 private:
     friend struct RemoteConfigurationStatics;
     void readKeys(const eng::sdk::RemoteConfig& rc);
-    void readDelay(const eng::sdk::RemoteConfig& rc, std::string_view key, float& field);
     void configureAdManager();
 
     static inline eng::Ref<RemoteConfigurationSetting> instance_;
