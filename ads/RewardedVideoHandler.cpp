@@ -11,7 +11,9 @@
 
 namespace {
 
-// The menu scene, where a handler starting up clears the unlock-any-level flag.
+// The menu scene, where a handler starting up clears the unlock-any-level flag. It is this game's menu,
+// "MainMenu": no scene is named "Menu", and a flag never cleared would hide the next-level button of every
+// later level, for good, after one unlock.
 constexpr std::string_view kMenuScene = "MainMenu";
 
 const bool kStaticsReset = [] {
