@@ -2,12 +2,10 @@
 #include "ads/Ads_Manager.h"
 
 #include "ads/RemoteConfigurationSetting.h"
-#include "flow/PrefKeys.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/log/Log.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace {
 
@@ -141,9 +139,9 @@ void Ads_Manager::InitializeMaxlovin() {
         return;
     }
     networksStarted_ = true;
-    // The user's saved choice, not a blanket yes.
-    const bool consent = world().store().getInt(keys::ConsentAd, 0) == 1;
-    max().setHasUserConsent(consent);
+    // The splash's consent answer comes seconds after this start and is only saved: the second network is
+    // told yes here, the first network nothing.
+    max().setHasUserConsent(true);
     eng::logInfo("Initial Max AppLovin");
     max().sdkInitialized.add(*this, &Ads_Manager::onMaxInitialized);
     max().setSdkKey(MAX_ID.MaxSdkKey);
@@ -153,7 +151,6 @@ void Ads_Manager::InitializeMaxlovin() {
 
 void Ads_Manager::InitializeAdmob() {
     admob().setRaiseAdEventsOnMainThread(true);
-    admob().setUserConsent(world().store().getInt(keys::ConsentAd, 0) == 1);
     eng::Ref<Ads_Manager> self(this);
     admob().initialize([self](const std::vector<eng::sdk::admob::AdapterStatus>& adapters) {
         if (self) {
@@ -167,6 +164,7 @@ void Ads_Manager::onMaxInitialized() {
     if (!online(world())) {
         return;
     }
+    maxStarted_ = true;
     if (!isAdmobBanner) {
         InitializeSmallBanner();
         if (isDoubleBannerBanner) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RemoteConfigurationSetting;
@@ -300,6 +301,15 @@ private:
     // second-network helpers
     void subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manager::*show)());
     void retryLater(int& attempt, const char* method);
+    bool maxMayLoad();
+
+    // One full-screen ad at a time, of either network: from its show call until it closes or fails to show.
+    bool fullScreenBusy(std::string_view request) const;
+    void fullScreenShown() { fullScreenOnScreen_ = true; }
+    void fullScreenEnded() { fullScreenOnScreen_ = false; }
 
     bool networksStarted_ = false;
+    bool maxStarted_ = false; // the second network has reported started and its slots exist
+    bool fullScreenOnScreen_ = false;
+    bool appOpenLoading_[3] = {false, false, false};
 };

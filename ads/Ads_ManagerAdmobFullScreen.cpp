@@ -137,6 +137,7 @@ void Ads_Manager::subscribeInterstitial(FullScreenAd& ad) {
         if (!self) {
             return;
         }
+        self->fullScreenEnded();
         self->LoadAdmobInterstitial();
         eng::logInfo("KQ >> Admob: Interstitial Ad closed.");
         OppenApp_Not_Shown = true;
@@ -147,8 +148,11 @@ void Ads_Manager::subscribeInterstitial(FullScreenAd& ad) {
         eng::logInfo("KQ >> Admob:Interstitial Ad recorded a click.");
         OppenApp_Not_Shown = true;
     });
-    ad.onFailedToShow.add([](const AdError& e) {
+    ad.onFailedToShow.add([self](const AdError& e) {
         eng::logInfo("KQ >> Admob:Interstitial Ad failed to show with error: " + e.message);
+        if (self) {
+            self->fullScreenEnded();
+        }
     });
     ad.onPaid.add(
         [](const AdValue& v) { eng::logInfo(paidLine("Interstitial ad received a paid event.", v)); });
@@ -162,10 +166,14 @@ void Ads_Manager::ShowAdmobInterstitial(bool asFallback) {
         eng::logInfo("KQ >> Admob:iad:ShowCall:Offline");
         return;
     }
+    if (fullScreenBusy("KQ >> Admob:iad")) {
+        return;
+    }
     eng::logInfo("KQ >> Admob:iad:ShowCall");
     if (IsInterstitialAdReady()) {
         OppenApp_Not_Shown = true;
         eng::logInfo("KQ >> Admob:iad:WillDisplay");
+        fullScreenShown();
         interstitialAd->show();
         return;
     }
@@ -222,6 +230,7 @@ void Ads_Manager::subscribeRewarded(FullScreenAd& ad) {
         OppenApp_Not_Shown = true;
         eng::logInfo("KQ >> Admob: Rewarded Ad closed.");
         if (self) {
+            self->fullScreenEnded();
             self->LoadAdmobRewardedVideo();
             self->ShowAppOpenInterAdmobClose();
         }
@@ -234,8 +243,11 @@ void Ads_Manager::subscribeRewarded(FullScreenAd& ad) {
         eng::logInfo("KQ >> Admob: Rewarded Ad recorded a click.");
         OppenApp_Not_Shown = true;
     });
-    ad.onFailedToShow.add([](const AdError& e) {
+    ad.onFailedToShow.add([self](const AdError& e) {
         eng::logInfo("KQ >> Admob: Rewarded Ad failed to show with error: " + e.message);
+        if (self) {
+            self->fullScreenEnded();
+        }
     });
     ad.onPaid.add([](const AdValue& v) { eng::logInfo(paidLine("Rewarded ad received a paid event.", v)); });
 }
@@ -248,11 +260,15 @@ void Ads_Manager::ShowAdmobRewardedVideo(RewardUserDelegate reward, bool asFallb
         EnableNoAdLoaded();
         return;
     }
+    if (fullScreenBusy("KQ >> Admob:rad")) {
+        return;
+    }
     eng::logInfo("KQ >> Admob:rad:ShowCall");
     NotifyReward = reward;
     if (IsRewardedAdReady()) {
         eng::logInfo("KQ >> Admob: Rewarded Ad WillDisplay.");
         OppenApp_Not_Shown = true;
+        fullScreenShown();
         eng::Ref<Ads_Manager> self(this);
         rewardedAd->show([self](const eng::sdk::admob::Reward&) {
             eng::logInfo("KQ >> give reward to user after watching Rewarded Ad");
@@ -296,10 +312,12 @@ void Ads_Manager::ShowAdmobAppOpenAd3() {
     showAppOpen(2);
 }
 
+// One request per slot at a time. A slot's ad on screen is never asked for again (a request destroys the ad
+// held): every show is refused while a full-screen ad is up, and the close asks only after it ended.
 void Ads_Manager::loadAppOpen(int index) {
     const AppOpenSlot s = slot(index);
     if (!isAdmobInitialized || appOpenAvailable(index) || adsStatus == AdType::NoAds || !online(world()) ||
-        !remote(s.loadKey)) {
+        !remote(s.loadKey) || appOpenLoading_[index]) {
         return;
     }
     eng::logInfo("KQ >> Admob: AppOpen " + s.word + " : LoadRequest");
@@ -316,11 +334,13 @@ void Ads_Manager::destroyAppOpenAd(int index) {
 
 void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
     destroyAppOpenAd(index);
+    appOpenLoading_[index] = true;
     eng::Ref<Ads_Manager> self(this);
     admob().loadAppOpen(id, [self, index](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
         if (!self) {
             return;
         }
+        self->appOpenLoading_[index] = false;
         const AppOpenSlot sl = self->slot(index);
         const std::string head = "KQ >> Admob: AppOpen " + sl.word;
         if (error) {
@@ -339,13 +359,18 @@ void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
         ad->onClosed.add([self, head, index] {
             eng::logInfo(head + " : closed : ");
             if (self) {
+                self->fullScreenEnded();
                 self->loadAppOpen(index);
             }
         });
         ad->onImpression.add([open] { eng::logInfo(open + " recorded an impression : "); });
         ad->onClicked.add([open] { eng::logInfo(open + " recorded a click : "); });
-        ad->onFailedToShow.add(
-            [open](const AdError& e) { eng::logInfo(open + " failed to show with error: " + e.message); });
+        ad->onFailedToShow.add([self, open](const AdError& e) {
+            eng::logInfo(open + " failed to show with error: " + e.message);
+            if (self) {
+                self->fullScreenEnded();
+            }
+        });
         const std::string paid = "App open " + sl.lower + " received a paid event.";
         ad->onPaid.add([paid](const AdValue& v) { eng::logInfo(paidLine(paid.c_str(), v)); });
         if (*sl.firstOpen) {
@@ -360,13 +385,14 @@ void Ads_Manager::loadAppOpenAd(int index, const std::string& id) {
 
 void Ads_Manager::showAppOpen(int index) {
     const AppOpenSlot s = slot(index);
-    if (!admobReady() || !online(world()) || !remote(s.loadKey)) {
+    const std::string head = "KQ >> Admob: AppOpen " + s.word;
+    if (!admobReady() || !online(world()) || !remote(s.loadKey) || fullScreenBusy(head)) {
         return;
     }
-    const std::string head = "KQ >> Admob: AppOpen " + s.word;
     eng::logInfo(head + ":ShowCall");
     if (appOpenAvailable(index)) {
         eng::logInfo(head + ":WillDisplay");
+        fullScreenShown();
         (*s.ad)->show();
         return;
     }

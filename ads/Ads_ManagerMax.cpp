@@ -235,12 +235,14 @@ void Ads_Manager::InitializeInterstitialAds() {
             return;
         }
         eng::logInfo("Interstitial failed to display with error code: " + codeName(e));
+        self->fullScreenEnded();
         self->LoadMaxInterstitial();
     });
     ev.hidden.add([self](const std::string&, const AdInfo&) {
         if (!self) {
             return;
         }
+        self->fullScreenEnded();
         if (interReward) {
             eng::logInfo("Give Reward On Inter Dismissed");
             interReward = false;
@@ -267,21 +269,28 @@ void Ads_Manager::InitializeInterstitialAds() {
     LoadMaxInterstitial();
 }
 
+// Until the network has reported started it has no slots: nothing loads there, and its ads count as not
+// ready.
+bool Ads_Manager::maxMayLoad() {
+    return maxStarted_ && online(world());
+}
+
 void Ads_Manager::LoadMaxInterstitial() {
-    if (remote(&RCS::AdInter) && online(world())) {
+    if (remote(&RCS::AdInter) && maxMayLoad()) {
         eng::logInfo("Load Inters AppLovin");
         max().loadInterstitial(MAX_ID.LovinInterstitial);
     }
 }
 
 void Ads_Manager::ShowMaxInterstitial(bool asFallback) {
-    if (!online(world()) || !remote(&RCS::AdInter)) {
+    if (!online(world()) || !remote(&RCS::AdInter) || fullScreenBusy("Inters AppLovin")) {
         return;
     }
     eng::logInfo("Inters AppLovin Show Call");
-    if (max().isInterstitialReady(MAX_ID.LovinInterstitial)) {
+    if (maxStarted_ && max().isInterstitialReady(MAX_ID.LovinInterstitial)) {
         OppenApp_Not_Shown = true;
         eng::logInfo("Inters AppLovin Will Display");
+        fullScreenShown();
         max().showInterstitial(MAX_ID.LovinInterstitial);
         return;
     }
@@ -293,14 +302,15 @@ void Ads_Manager::ShowMaxInterstitial(bool asFallback) {
 }
 
 void Ads_Manager::ShowInterstitial(RewardUserDelegate reward) {
-    if (!online(world())) {
+    if (!online(world()) || fullScreenBusy("Rewarded Inters AppLovin")) {
         return;
     }
     eng::logInfo("Rewarded Inters AppLovin Show Call");
-    if (max().isInterstitialReady(MAX_ID.LovinInterstitial)) {
+    if (maxStarted_ && max().isInterstitialReady(MAX_ID.LovinInterstitial)) {
         eng::logInfo("Rewarded Inters AppLovin Will Display");
         NotifyReward = std::move(reward);
         interReward = true;
+        fullScreenShown();
         max().showInterstitial(MAX_ID.LovinInterstitial);
         return;
     }
@@ -331,6 +341,7 @@ void Ads_Manager::InitializeRewardedAds() {
             return;
         }
         eng::logInfo("Rewarded ad failed to display with error code: " + codeName(e));
+        self->fullScreenEnded();
         self->LoadRewardedVideo();
     });
     ev.clicked.add([self](const std::string&, const AdInfo&) {
@@ -345,6 +356,7 @@ void Ads_Manager::InitializeRewardedAds() {
             return;
         }
         eng::logInfo("Rewarded ad dismissed");
+        self->fullScreenEnded();
         OppenApp_Not_Shown = true;
         self->LoadRewardedVideo();
         self->ShowAoopenInterClose();
@@ -366,7 +378,7 @@ void Ads_Manager::InitializeRewardedAds() {
 }
 
 void Ads_Manager::LoadRewardedVideo() {
-    if (online(world())) {
+    if (maxMayLoad()) {
         eng::logInfo("Load Reward AppLovin");
         max().loadRewardedAd(MAX_ID.LovinRewarded);
     }
@@ -378,7 +390,13 @@ void Ads_Manager::InitializeAppOppen() {
     eng::Ref<Ads_Manager> self(this);
     ev.hidden.add([self](const std::string&, const AdInfo&) {
         if (self) {
+            self->fullScreenEnded();
             self->LoadAppOpen();
+        }
+    });
+    ev.displayFailed.add([self](const std::string&, const ErrorInfo&, const AdInfo&) {
+        if (self) {
+            self->fullScreenEnded();
         }
     });
     ev.clicked.add([self](const std::string&, const AdInfo&) {
@@ -405,22 +423,23 @@ void Ads_Manager::InitializeAppOppen() {
 }
 
 void Ads_Manager::LoadAppOpen() {
-    if (remote(&RCS::AdAppopen) && online(world())) {
+    if (remote(&RCS::AdAppopen) && maxMayLoad()) {
         eng::logInfo("Load AppOpen AppLovin");
         max().loadAppOpenAd(MAX_ID.LovinAppOpen);
     }
 }
 
 void Ads_Manager::ShowAppOpen() {
-    if (!online(world()) || !remote(&RCS::AdAppopen)) {
+    if (!online(world()) || !remote(&RCS::AdAppopen) || fullScreenBusy("AppOpen AppLovin")) {
         return;
     }
     eng::logInfo("AppOpen AppLovin Show Call");
-    if (!max().isAppOpenAdReady(MAX_ID.LovinAppOpen)) {
+    if (!maxStarted_ || !max().isAppOpenAdReady(MAX_ID.LovinAppOpen)) {
         LoadAppOpen();
         return;
     }
     eng::logInfo("Ready To Show AppOpen AppLovin");
+    fullScreenShown();
     max().showAppOpenAd(MAX_ID.LovinAppOpen);
 }
 

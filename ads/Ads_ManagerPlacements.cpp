@@ -129,16 +129,22 @@ void Ads_Manager::ShowRewardedAd(RewardUserDelegate reward, bool asFallback) {
     showRewarded(std::move(reward), asFallback);
 }
 
+// A request while a full-screen ad is up is refused: its reward would have nowhere to go but the one slot of
+// the ad on screen.
 void Ads_Manager::showRewarded(RewardUserDelegate reward, bool asFallback) {
     if (!online(world())) {
         EnableNoAdLoaded();
         return;
     }
+    if (fullScreenBusy("the rewarded ad")) {
+        return;
+    }
     eng::logInfo("Reward AppLovin Show Call");
-    if (max().isRewardedAdReady(MAX_ID.LovinRewarded)) {
+    if (maxStarted_ && max().isRewardedAdReady(MAX_ID.LovinRewarded)) {
         OppenApp_Not_Shown = true;
         eng::logInfo("Reward AppLovin Will Display");
         NotifyReward = std::move(reward);
+        fullScreenShown();
         max().showRewardedAd(MAX_ID.LovinRewarded);
         return;
     }
@@ -150,12 +156,23 @@ void Ads_Manager::showRewarded(RewardUserDelegate reward, bool asFallback) {
     }
 }
 
-// The callback stays stored after it runs; the next show replaces it.
+// The callback stays stored after it runs; the next show replaces it. With one full-screen ad at a time it is
+// always the reward of the ad on screen.
 void Ads_Manager::runNotifyReward() {
     if (NotifyReward) {
         RewardUserDelegate reward = NotifyReward; // the reward may start another show that replaces it
         reward();
     }
+}
+
+// ---------------------------------------------------------------- one full-screen ad at a time
+
+bool Ads_Manager::fullScreenBusy(std::string_view request) const {
+    if (!fullScreenOnScreen_) {
+        return false;
+    }
+    eng::logInfoF("Ads_Manager: {} is not shown: a full-screen ad is on screen", request);
+    return true;
 }
 
 // ---------------------------------------------------------------- no-ad notice

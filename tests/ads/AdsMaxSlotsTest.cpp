@@ -53,6 +53,7 @@ TEST_F(MaxSlots, ADisplayFailureReloadsAtOnceAndAClickSetsTheSkipFlag) {
     outcome(kMaxRewarded, broken);
     start();
     ads->ShowMaxInterstitial();
+    world.stepFrames(2); // one full-screen ad at a time: the next waits for the failure
     ads->ShowRewardedVideo([] { FAIL() << "not shown"; });
     world.stepFrames(2);
     EXPECT_TRUE(log.contains("Interstitial failed to display with error code: Unspecified"));

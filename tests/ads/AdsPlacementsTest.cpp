@@ -86,7 +86,8 @@ TEST_F(Placements, BothNetworksMissingMakeOneAttemptEachAndReloadBoth) {
     remote->InterMaxMissAdmob = true;
     remote->InterAdmobMissMax = true;
     remote->IsShowFourthIntertital = true;
-    ads->ShowMaxInterstitial(); // the ads loaded before the outcomes changed
+    ads->ShowMaxInterstitial(); // the ads loaded before the outcomes changed, one after the other
+    world.step(1.0);
     ads->ShowAdmobInterstitial();
     world.step(1.0);
     log.clear();
@@ -148,6 +149,67 @@ TEST_F(Placements, TheMediumRectangleGoesToItsNetworkAndHidesOfflineToo) {
     offline();
     ads->HideMediumBanner();
     EXPECT_FALSE(mrec->visible) << "a shown medium rectangle must be hideable offline";
+}
+
+} // namespace
+} // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+// One full-screen ad at a time, of either network: a show asked for while one is up is dropped, and the same
+// show after the close goes ahead.
+class OneFullScreenAd : public AdsTest {
+protected:
+    void start() {
+        remoteValues(
+            {{"AdInter", true}, {"AdmobIntertital", true}, {"AdmobRewarded", true}, {"AdAppopen", true}});
+        makeManager();
+    }
+    std::size_t shows() {
+        std::size_t n = 0;
+        for (const char* call : {"interstitial.show", "rewarded.show", "appOpen.show"}) {
+            n += max().countCalls(call) + admob().countCalls(call);
+        }
+        return n;
+    }
+};
+
+using Show = void (*)(Ads_Manager&);
+
+struct StackCase {
+    const char* name;
+    Show first;
+    Show second;
+};
+
+const StackCase kStackCases[] = {
+    {"an interstitial over the other network's", [](Ads_Manager& a) { a.ShowMaxInterstitial(); },
+     [](Ads_Manager& a) { a.ShowAdmobInterstitial(); }},
+    {"a rewarded ad over an interstitial", [](Ads_Manager& a) { a.ShowAdmobInterstitial(); },
+     [](Ads_Manager& a) { a.ShowRewardedVideo([] {}); }},
+    {"an app-open ad over a rewarded ad", [](Ads_Manager& a) { a.ShowRewardedVideo([] {}); },
+     [](Ads_Manager& a) { a.ShowAppOpen(); }},
+    {"a rewarded ad over an app-open ad", [](Ads_Manager& a) { a.ShowAppOpen(); },
+     [](Ads_Manager& a) { a.ShowAdmobRewardedVideo([] {}); }},
+};
+
+TEST_F(OneFullScreenAd, AShowWhileAnotherIsUpIsDroppedAndServedAfterTheClose) {
+    for (const StackCase& c : kStackCases) {
+        SCOPED_TRACE(c.name);
+        start();
+        const std::size_t before = shows();
+        c.first(*ads);
+        world.stepFrames(2); // the first is on screen
+        c.second(*ads);
+        EXPECT_EQ(shows(), before + 1);
+        EXPECT_TRUE(log.containsPart("is not shown: a full-screen ad is on screen"));
+        world.step(1.0);
+        c.second(*ads);
+        EXPECT_EQ(shows(), before + 2);
+        world.step(1.0);
+        dropManager();
+    }
 }
 
 } // namespace

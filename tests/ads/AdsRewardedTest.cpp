@@ -61,20 +61,64 @@ TEST_F(Rewarded, OfflineTheNoticeShowsForOneSecondAndNothingElse) {
     EXPECT_EQ(earlier, 1) << "the earlier callback stays stored";
 }
 
-// The second request replaces the callback before the first ad reports its reward.
-TEST_F(Rewarded, OfTwoRequestsBeforeTheRewardOnlyTheSecondCallbackRuns) {
-    outcome(kAdmobRewarded, failing());
-    ads->ShowAdmobRewardedVideo([] {}); // spends the loaded ad; the reload fails
-    world.step(1.5);
-    remote->RewardedMaxMissAdmob = true;
-    int first = 0;
-    int second = 0;
-    ads->ShowRewardedVideo(count(first));
-    world.stepFrames(1);
-    ads->ShowRewardedVideo(count(second)); // the ad is showing: not ready, the fallback takes the callback
+// A request while a rewarded ad is up is refused; each ad pays the offer that asked for it, once, whichever
+// network serves it.
+TEST_F(Rewarded, EachAdPaysItsOwnOfferOnceAndARequestWhileOneIsUpIsRefused) {
+    for (const bool firstNetwork : {false, true}) {
+        SCOPED_TRACE(firstNetwork ? "first network" : "second network");
+        if (firstNetwork) {
+            outcome(kMaxRewarded, failing());
+            ads->ShowRewardedVideo([] {}); // spends the loaded ad; the reload fails
+            world.step(1.5);
+            remote->RewardedMaxMissAdmob = true;
+        }
+        int first = 0;
+        int second = 0;
+        int third = 0;
+        const std::size_t shows = max().countCalls("rewarded.show") + admob().countCalls("rewarded.show");
+        ads->ShowRewardedVideo(count(first));
+        world.stepFrames(1);
+        ads->ShowRewardedVideo(count(second));
+        EXPECT_TRUE(log.contains("Ads_Manager: the rewarded ad is not shown: a full-screen ad is on screen"));
+        world.step(1.0);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 0);
+        EXPECT_EQ(max().countCalls("rewarded.show") + admob().countCalls("rewarded.show"), shows + 1);
+        ads->ShowRewardedVideo(count(third)); // after the close, the next ad pays only its own offer
+        world.step(1.0);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(third, 1);
+        dropManager();
+        SetUp();
+    }
+}
+
+// Until the second network reports started it has no reward handler: nothing loads or shows there, and the
+// fallback serves.
+TEST_F(AdsTest, BeforeTheSecondNetworkHasStartedTheFirstServesAndPays) {
+    max().initDelay = 30.0;
+    remoteValues({{"AdmobRewarded", true},
+                  {"AdmobIntertital", true},
+                  {"AdInter", true},
+                  {"RewardedMaxMissAdmob", true},
+                  {"InterMaxMissAdmob", true}});
+    makeManager();
+    ASSERT_FALSE(log.contains("InitSuccess"));
+    int n = 0;
+    ads->ShowRewardedVideo([&n] { ++n; });
+    EXPECT_TRUE(log.contains("Reward AppLovin Not Loaded"));
     world.step(1.0);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1) << testing::PrintToString(linesSince(0));
+    EXPECT_EQ(n, 1) << "paid by the first network's ad";
+    ads->ShowMaxInterstitial();
+    EXPECT_TRUE(log.contains("KQ >> Admob:iad:WillDisplay"));
+    world.step(1.0);
+    for (const char* call : {"rewarded.load", "rewarded.show", "interstitial.load", "interstitial.show"}) {
+        EXPECT_EQ(max().countCalls(call), 0u) << call;
+    }
+    world.step(30.0);
+    EXPECT_TRUE(log.contains("InitSuccess"));
+    EXPECT_EQ(max().countCalls("rewarded.load"), 1u);
+    EXPECT_EQ(max().countCalls("interstitial.load"), 1u);
 }
 
 TEST_F(Rewarded, TheFallbackShowsTheFirstNetworksAdAndItsEarnedRewardRunsTheCallback) {
@@ -99,6 +143,7 @@ TEST_F(Rewarded, TheFirstNetworksFallbackTriesTheSecondOnce) {
     outcome(kMaxRewarded, failing());
     outcome(kAdmobRewarded, failing());
     ads->ShowRewardedVideo([] {});
+    world.step(1.0);
     ads->ShowAdmobRewardedVideo([] {});
     world.step(1.5);
     remote->RewardedMaxMissAdmob = true;

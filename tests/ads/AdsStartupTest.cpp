@@ -3,7 +3,9 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CloudServices.h"
 #include "platform/store/KeyValueStore.h"
+#include "scenes/Scenes.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/ads/ShippedButtons.h"
 
 #include <gmock/gmock.h>
 
@@ -59,8 +61,11 @@ TEST_F(AdsTest, AFetchThatNeverCompletesLeavesBothNetworksUnstarted) {
     EXPECT_EQ(max().countCalls("initialize"), 0u);
     EXPECT_EQ(admob().countCalls("initialize"), 0u);
     ads->FourthMenuAd();
-    ads->ShowRewardedVideo([] { FAIL() << "no reward without a network"; });
-    world.step(2.0);
+    for (int request = 0; request < 2; ++request) {
+        ads->ShowRewardedVideo([] { FAIL() << "no reward without a network"; });
+        world.step(9.0);
+    }
+    EXPECT_EQ(max().countCalls("rewarded.load"), 0u);
     EXPECT_EQ(max().countCalls("rewarded.show"), 0u);
 }
 
@@ -82,18 +87,40 @@ TEST_F(AdsTest, TheSecondNetworkStartedOfflineHasNoSlots) {
     EXPECT_EQ(max().countCalls("rewarded.load"), 0u);
 }
 
-// Consent is the user's saved choice, for both networks.
-TEST_F(AdsTest, TheNetworksAreToldTheSavedConsent) {
-    makeManager();
-    EXPECT_EQ(max().hasUserConsent(), false);
-    EXPECT_EQ(admob().userConsent(), false);
+// The saved consent reaches no network: the second is told yes at its start, the first nothing.
+TEST_F(AdsTest, TheSecondNetworkIsToldYesAndTheFirstNothingWhateverWasSaved) {
+    for (const int saved : {-1, 0, 1}) {
+        SCOPED_TRACE(saved);
+        if (saved >= 0) {
+            world.store().setInt(keys::ConsentAd, saved);
+        }
+        makeManager();
+        EXPECT_EQ(max().hasUserConsent(), true);
+        EXPECT_EQ(admob().userConsent(), std::nullopt);
+        dropManager();
+    }
 }
 
-TEST_F(AdsTest, AnAcceptedConsentReachesBothNetworks) {
-    world.store().setInt(keys::ConsentAd, 1);
-    makeManager();
+// The splash as it plays: the networks start about half a second in, the consent is answered at 4 s.
+class ShippedSplash : public testing_support::WorldTest {
+protected:
+    ShippedSplash() { scenes::registerBuildScenes(world); }
+    eng::sdk::max::SecondAdNetwork& max() { return world.system<eng::sdk::max::SecondAdNetwork>(); }
+};
+
+TEST_F(ShippedSplash, TheNetworksHearTheirConsentAtStartAndTheAnswerIsOnlySaved) {
+    world.loadSceneNow(scenes::kSplashScene);
+    world.step(3.0);
+    ASSERT_TRUE(max().isInitialized());
+    EXPECT_EQ(max().hasUserConsent(), true) << "told at the start, before the answer";
+    pressButton(world, "Consent Canvas/User Splash/Ad Settings Button");
+    world.step(1.0);
+    pressButton(world, "Consent Canvas/Consent Panel/Ok Button");
+    world.step(2.0);
+    EXPECT_EQ(world.store().getInt(keys::ConsentAd, -1), 1);
     EXPECT_EQ(max().hasUserConsent(), true);
-    EXPECT_EQ(admob().userConsent(), true);
+    EXPECT_EQ(world.system<eng::sdk::admob::FirstAdNetwork>().userConsent(), std::nullopt);
+    EXPECT_EQ(max().countCalls("initialize"), 1u);
 }
 
 // A second copy removes itself; the live manager's class-wide banner states stay as they were.

@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
+#include "tests/ads/ShippedButtons.h"
 #include "tests/support/TestWorld.h"
 #include "ui/ButtonFunctions.h"
 #include "ui/ConfirmPanel.h"
@@ -383,14 +384,7 @@ protected:
         world.loadSceneNow(scene);
         world.stepFrames(2);
     }
-    // A scene's button, pressed as its bindings have it (the panel it sits on may be hidden).
-    void press(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        eng::GameObject* root = world.find(path.substr(0, slash));
-        eng::Transform* t = root ? root->transform().find(path.substr(slash + 1)) : nullptr;
-        ASSERT_NE(t, nullptr) << path;
-        t->gameObject().getComponent<eng::Button>()->onClick.invoke();
-    }
+    void press(const std::string& path) { ads_test::pressButton(world, path); }
     bool shown(std::string_view path) const { return world.find(path) != nullptr; }
 };
 

@@ -61,12 +61,14 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack
         EXPECT_EQ(countLines(r.err, line), 1u) << line;
     }
     EXPECT_EQ(countLines(r.err, "Show Banner"), 2u) << "each time the menu starts";
-    // The level choice on the first network, and the timed panel's request 32 s into the level (the shipped
-    // remote delay of 30 s): the second network's interstitial was just shown by the menu loading screen, so
-    // the one fallback serves it.
-    EXPECT_EQ(countLines(r.err, "KQ >> Admob:iad:WillDisplay"), 2u);
-    EXPECT_EQ(countLines(r.err, "Inters AppLovin Not Loaded"), 1u);
+    // The level choice on the first network. The timed panel's request 32 s into the level (the shipped
+    // remote delay of 30 s) comes while the menu loading screen's interstitial is up: one full-screen ad at a
+    // time, so it is dropped.
+    EXPECT_EQ(countLines(r.err, "KQ >> Admob:iad:WillDisplay"), 1u);
     EXPECT_EQ(countLines(r.err, "Inters AppLovin Will Display"), 2u) << "both loading screens at 85 %";
+    EXPECT_EQ(countLines(r.err, "Ads_Manager: Inters AppLovin is not shown: a full-screen ad is on screen"),
+              1u);
+    EXPECT_EQ(countLines(r.err, "Inters AppLovin Not Loaded"), 0u);
     EXPECT_EQ(countLines(r.err, "Show MRec AppLovin"), 2u);
     EXPECT_EQ(countLines(r.err, "Hide MRec AppLovin"), 2u);
 
@@ -81,10 +83,10 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack
         {"Show MRec on New Position", 2},
         {"Rewarded ad loaded", 1},
         {"KQ >> Admob: Rewarded Ad loaded.", 1},
-        {"KQ >> Admob:Interstitial Ad open.", 2},
-        {"Interstitial ad received a paid event. (currency: USD, value: 12300", 2},
-        {"KQ >> Admob: Interstitial Ad closed.", 2},
-        {"KQ >> Admob:Interstitial Ad loaded.", 3},
+        {"KQ >> Admob:Interstitial Ad open.", 1},
+        {"Interstitial ad received a paid event. (currency: USD, value: 12300", 1},
+        {"KQ >> Admob: Interstitial Ad closed.", 1},
+        {"KQ >> Admob:Interstitial Ad loaded.", 2},
         {"Interstitial dismissed", 2},
         {"Interstitial loaded", 3},
     };
