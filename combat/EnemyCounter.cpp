@@ -10,6 +10,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,9 +68,13 @@ void EnemyCounter::start() {
     invoke("DecreamentInTimer", kTick);
 }
 
-// Counts on below zero: nothing ends the level when the time is up, and the texts keep the same rule.
+// Nothing ends the level when the time is up: the clock stops at "00:00" rather than count on below
+// zero, and it stops where it stands once the level end switches the counter off.
 void EnemyCounter::DecreamentInTimer() {
-    RemainingTime -= 1.f;
+    if (!enabled()) {
+        return;
+    }
+    RemainingTime = std::max(RemainingTime - 1.f, 0.f);
     minutes = std::floor(RemainingTime / 60.f);
     seconds = eng::math::roundToInt(std::fmod(RemainingTime, 60.f));
     min = (minutes < 10.f ? "0" : "") + std::to_string(static_cast<long long>(minutes));
@@ -77,7 +82,9 @@ void EnemyCounter::DecreamentInTimer() {
     if (TimerText) {
         TimerText->text = min + ":" + sec;
     }
-    invoke("DecreamentInTimer", kTick);
+    if (RemainingTime > 0.f) {
+        invoke("DecreamentInTimer", kTick);
+    }
 }
 
 void EnemyCounter::IncreaseEnemyCounter() {

@@ -109,6 +109,18 @@ TEST_F(EnemySpawn, TheCountdownShowsMinutesAndSecondsOfTheLevelsTime) {
     EXPECT_EQ(timer.TimerText->text, "01:04");
     world.step(5.0);
     EXPECT_EQ(timer.TimerText->text, "00:59");
+    // The time up, the clock stands at zero; the level end switches the counter off and stops it.
+    world.step(60.0);
+    EXPECT_EQ(timer.TimerText->text, "00:00");
+    EXPECT_EQ(timer.RemainingTime, 0.f);
+    world.step(3.0);
+    EXPECT_EQ(timer.TimerText->text, "00:00");
+    timer.RemainingTime = 30.f;
+    timer.DecreamentInTimer();
+    EXPECT_EQ(timer.TimerText->text, "00:29");
+    timer.setEnabled(false);
+    world.step(3.0);
+    EXPECT_EQ(timer.TimerText->text, "00:29");
     // A level without a time starts the clock at 0 and says so.
     EnemyCounter& untimed = world.createObject("Untimed").addComponent<EnemyCounter>();
     world.stepFrames(1);
