@@ -60,8 +60,13 @@ bool ExplosionBlast::isOwn(const eng::Collider& c) const {
 
 // A ray from the centre toward the collider's position must meet the collider first. Triggers are no walls.
 bool ExplosionBlast::inSight(eng::Physics& physics, const eng::Collider& c) const {
-    const glm::vec3 toward = c.transform().position() - centre;
     eng::RaycastHit hit;
+    if (sightTarget) {
+        return physics.linecast(c.transform().position(), centre, hit, sightMask,
+                                eng::QueryTriggers::Ignore) &&
+               hit.collider.get() == sightTarget.get();
+    }
+    const glm::vec3 toward = c.transform().position() - centre;
     if (!physics.raycast(centre, toward, 2.f * reach(), hit, sightMask, eng::QueryTriggers::Ignore)) {
         return false;
     }

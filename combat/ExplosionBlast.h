@@ -36,6 +36,9 @@ struct ExplosionBlast {
     bool hurtHitBoxes = true;           // a mine's blast leaves the tactical enemies' hit boxes alone
     eng::Ref<eng::GameObject> source;   // the exploding object: its own colliders are left out
     eng::Ref<eng::GameObject> attacker; // handed to the NPCs' health as who hurt them; empty: none
+    // When set, the line of sight runs the other way: from the collider's position to the centre, and it
+    // must end on this collider (a mine's own), so a body right over the centre is seen.
+    eng::Ref<eng::Collider> sightTarget;
 
     // Returns how many colliders were searched (in reach, triggers and the source's own left out).
     int apply(eng::World& world) const;

@@ -134,6 +134,7 @@ void MineExplosion::blast() {
     b.hurtPlayer = true;
     b.hurtHitBoxes = false;
     b.source = &gameObject();
+    b.sightTarget = getComponent<eng::BoxCollider>();
     if (b.apply(world()) > 0) {
         if (auto* box = getComponent<eng::BoxCollider>()) {
             box->setEnabled(false);

@@ -296,6 +296,37 @@ TEST_F(Props, AMineGoesOffWhenShotAnywayButNotThroughItsRadiusChild) {
     EXPECT_FALSE(ref) << "gone once its sound ends";
 }
 
+// The line of sight runs from what is in reach to the mine: a body standing right over it or beside it is
+// hit in full; a wall between them keeps the blast off.
+TEST_F(Props, AMinesBlastReachesWhatSeesTheMine) {
+    struct Row {
+        const char* what;
+        glm::vec3 at;
+        bool walled;
+        float taken;
+    };
+    const Row rows[] = {{"standing over the centre", {0.f, 0.55f, 0.f}, false, 200.f},
+                        {"0.6 m to the side", {0.6f, 0.55f, 0.f}, false, 200.f},
+                        {"behind a wall", {1.2f, 0.55f, 0.f}, true, 0.f}};
+    for (const Row& row : rows) {
+        MineExplosion& m = mine({0.f, 0.05f, 0.f});
+        BreakableObject& g = gauge(row.at);
+        // A body's size: its collider reaches down round the mine's centre.
+        g.getComponent<eng::BoxCollider>()->size = {0.5f, 1.1f, 0.5f};
+        eng::GameObject* wall = row.walled ? &solid("Wall", {0.7f, 0.5f, 0.f}, {0.1f, 1.f, 1.f}) : nullptr;
+        world.frame();
+        m.takeWeaponHit(shot(1.f));
+        world.step(0.21);
+        EXPECT_EQ(1000.f - g.hitPoints, row.taken) << row.what;
+        for (eng::GameObject* o : {&m.gameObject(), &g.gameObject(), wall}) {
+            if (o) {
+                world.destroy(*o);
+            }
+        }
+        world.frame();
+    }
+}
+
 TEST_F(Props, AMineIsSetOffByThePlayerAnNpcOrALooseBodyStepping) {
     struct Row {
         int layer;
