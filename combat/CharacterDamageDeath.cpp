@@ -9,6 +9,7 @@
 #include "combat/NPCAttack.h"
 #include "combat/NPCRegistry.h"
 #include "combat/PlayAudioAtPos.h"
+#include "combat/PropKit.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
@@ -212,6 +213,8 @@ void CharacterDamage::Die() {
     if (!deadReplacement) {
         return;
     }
+    // The arrows stuck in the NPC drop off rather than go with it.
+    props::releaseProjectiles(gameObject());
     eng::GameObject& copy = world().instantiate(deadReplacement);
     copy.transform().setPositionAndRotation(transform().position(), transform().rotation());
     dead = &copy;

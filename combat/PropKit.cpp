@@ -1,5 +1,6 @@
 #include "combat/PropKit.h"
 
+#include "combat/ArrowObject.h"
 #include "combat/CameraControl.h"
 #include "combat/FPSPlayer.h"
 #include "combat/OruObjectPool.h"
@@ -59,7 +60,12 @@ void letGo(eng::GameObject& arrow) {
         col->setTrigger(false);
     }
     arrow.setTag("Usable");
+    if (auto* flying = arrow.getComponent<ArrowObject>()) {
+        flying->falling = true;
+    }
 }
+
+} // namespace
 
 void releaseProjectiles(eng::GameObject& obj) {
     const auto& kids = obj.children();
@@ -72,8 +78,6 @@ void releaseProjectiles(eng::GameObject& obj) {
         }
     }
 }
-
-} // namespace
 
 WeaponImpactEffects* playerWeaponEffects(eng::World& w) {
     CameraControl* cam = FPSPlayer::findMainCameraControl(w);

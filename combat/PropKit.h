@@ -20,6 +20,10 @@ WeaponImpactEffects* playerWeaponEffects(eng::World& w);
 // Plays `source` at a random pitch in [lowShare x time scale, time scale].
 void playAtRandomPitch(eng::AudioSource& source, float lowShare);
 
+// Projectiles stuck in `obj` or its children, inactive ones included, are let go: unparented, falling under
+// physics, solid and "Usable" again.
+void releaseProjectiles(eng::GameObject& obj);
+
 // The bullet marks on `prop` go back to the object pool (holder and mark hidden), and projectiles stuck in
 // it are let go: unparented, falling under physics, solid and "Usable" again.
 void releaseDebris(eng::GameObject& prop);

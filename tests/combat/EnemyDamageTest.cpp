@@ -147,6 +147,33 @@ TEST_F(EnemyDamage, NonEnemiesAndSingleBodyDeathsRaiseTheDeathButCountNothing) {
     EXPECT_FALSE(manager->isInvoking("SpawnMethod"));
 }
 
+// Arrows stuck in a single-body NPC, hidden ones too, drop off when its replacement takes its place.
+TEST_F(EnemyDamage, ASingleBodyDeathLetsTheStuckArrowsFall) {
+    CharacterDamage& npc = enemy();
+    npc.bodies.resize(1);
+    npc.deadReplacement = [](eng::World& w) -> eng::GameObject& { return w.createObject("Dead Raider"); };
+    std::vector<eng::Ref<eng::GameObject>> arrows;
+    for (const char* onto : {"Chest", "Head"}) {
+        eng::GameObject& anchor =
+            world.createObject("Arrow Anchor", &npc.transform().find(onto)->gameObject());
+        eng::GameObject& arrow = world.createObject("Arrow", &anchor);
+        arrow.addComponent<WeaponArrowProjectile>();
+        arrow.addComponent<eng::Rigidbody>().isKinematic = true;
+        arrow.addComponent<eng::BoxCollider>().setTrigger(true);
+        arrows.emplace_back(&arrow);
+    }
+    arrows.back()->setActive(false);
+    npc.ApplyDamage(200.f, {}, {}, nullptr, false, false);
+    world.stepFrames(1);
+    for (const eng::Ref<eng::GameObject>& arrow : arrows) {
+        ASSERT_TRUE(arrow) << "the arrow outlives the NPC";
+        EXPECT_EQ(arrow->parent(), nullptr);
+        EXPECT_EQ(arrow->tag(), "Usable");
+        EXPECT_FALSE(arrow->getComponent<eng::Rigidbody>()->isKinematic);
+        EXPECT_FALSE(arrow->getComponent<eng::BoxCollider>()->isTrigger);
+    }
+}
+
 TEST_F(EnemyDamage, ABodyPartWithoutItsBrainLogsAndDealsNoDamage) {
     CharacterDamage& npc = enemy();
     LocationDamage& head = part(npc, "Head");
