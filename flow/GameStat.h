@@ -56,6 +56,12 @@ class GameStat : public eng::Component {
     static constexpr int kLevelCount = 20; // level indexes a stray saved level is redrawn from
     static constexpr int kMeleeWeapon = 18;
     static constexpr int kTryWeapon = 14;
+    // The shooter levels: their win opens the result panel, and they keep the weapon their scene starts with.
+    static constexpr std::string_view kSniperScene = "Sniper";
+    static constexpr std::string_view kCoverFireScene = "CoverFire";
+    static bool isShooterScene(std::string_view scene) {
+        return scene == kSniperScene || scene == kCoverFireScene;
+    }
 
     // --- level layout
     std::vector<eng::Ref<eng::GameObject>> Levels; // level roots, inactive in the scene

@@ -31,8 +31,6 @@ constexpr float kTotalProgress = 1.f / static_cast<float>(kTotalLevels);
 constexpr float kMissionProgress = 1.f / static_cast<float>(kMapLevels);
 constexpr float kBarEaseRate = 2.f; // share of the gap closed per second
 
-constexpr const char* kSniperScene = "Sniper";
-constexpr const char* kCoverFireScene = "CoverFire";
 constexpr const char* kMenuScene = "MainMenu";
 
 void setText(const eng::Ref<eng::Text>& label, const std::string& text) {

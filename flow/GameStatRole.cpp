@@ -85,7 +85,10 @@ void GameStat::OnlyMeleePlayerWeapon() {
     PlayerWeapons* weapons = PlayerScr ? PlayerScr->PlayerWeaponsComponent.get() : nullptr;
     ENG_FAIL_IF(!weapons, "GameStat: no player weapons (PlayerScr or its PlayerWeaponsComponent is not set); "
                           "the melee loadout is skipped");
-    weapons->PickupGunWork(kMeleeWeapon);
+    // The melee weapon is the hide-mode roles' own: a shooter level keeps the gun its scene starts with.
+    if (!isShooterScene(world().activeSceneName())) {
+        weapons->PickupGunWork(kMeleeWeapon);
+    }
     setActiveIfSet(GunInfoImg, false);
     setActiveIfSet(flameThrowerBtn, false);
     setActiveIfSet(GrenadeBtn, false);

@@ -5,6 +5,7 @@
 #include "combat/AIManager.h"
 #include "combat/EnemyCounter.h"
 #include "combat/LocationDamage.h"
+#include "combat/PlayerWeapons.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
@@ -50,6 +51,22 @@ TEST_F(ShooterScenes, EachShooterSceneCountsItsLevelsEnemies) {
         ASSERT_TRUE(EnemyCounter::Instance) << c.scene;
         EXPECT_EQ(EnemyCounter::Instance->TotalEnemies, c.total) << c.scene;
         EXPECT_EQ(EnemyCounter::Instance->KilledEnemies, 0) << c.scene;
+    }
+}
+
+// The hide-mode level hands both roles the melee weapon; each shooter level keeps the gun it starts with.
+TEST_F(ShooterScenes, EachSceneStartsWithItsOwnWeapon) {
+    struct Case {
+        const char* scene;
+        int weapon;
+    };
+    for (const Case c : {Case{scenes::kGameplayScene, 18}, Case{scenes::kSniperScene, 11},
+                         Case{scenes::kCoverFireScene, 1}}) {
+        world.loadSceneNow(c.scene);
+        world.step(1.0);
+        eng::GameObject* holder = world.find("FPS Weapons");
+        ASSERT_NE(holder, nullptr) << c.scene;
+        EXPECT_EQ(holder->getComponent<PlayerWeapons>()->currentWeapon, c.weapon) << c.scene;
     }
 }
 
