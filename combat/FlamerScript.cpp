@@ -67,6 +67,9 @@ void FlamerScript::restartCharge() {
         WeaponScr = holder->getComponent<PlayerWeapons>();
     }
     flag = false;
+    // Charging is not ready: the ready button waits for the next "Ready", so a second press cannot cut the
+    // running flame and open the offer.
+    setActiveIfSet(FlamerButtonInner, false);
     setChargingButton(true);
     refreshFreeUseLabel();
 }

@@ -106,6 +106,19 @@ TEST_F(FlamerTest, TheChargeCountsDownInSecondsThenReportsReady) {
     EXPECT_EQ(flamer->timer, 0) << "the ticks stop once ready";
 }
 
+TEST_F(FlamerTest, TheReadyButtonHidesFromThePressUntilTheNextReady) {
+    buildFlamer();
+    world.step(30.1);
+    ASSERT_TRUE(ready->activeSelf());
+    flamer->FlameStartMyabe();
+    EXPECT_FALSE(ready->activeSelf());
+    world.step(29.5);
+    EXPECT_FALSE(ready->activeSelf()) << "through the burst and the new charge";
+    world.step(1.0);
+    EXPECT_EQ(remaining(), "Ready");
+    EXPECT_TRUE(ready->activeSelf());
+}
+
 TEST_F(FlamerTest, APressWhileChargingRestartsTheOneCountdown) {
     buildFlamer();
     world.frame();
