@@ -2,7 +2,9 @@
 
 #include "platform/log/Log.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -71,11 +73,40 @@ int KeyValueStore::increment(std::string_view key, int def) {
 
 bool KeyValueStore::open(std::filesystem::path file) {
     ++revision_;
+    writer_.close();
     entries_.clear();
     path_ = std::move(file);
-    StoreLoad result = storefile::load(path_, entries_);
-    saveRefused_ = result == StoreLoad::Stuck;
-    return result == StoreLoad::Loaded || result == StoreLoad::Fresh;
+    load_ = storefile::load(path_, entries_);
+    saved_ = entries_;
+    savedRevision_ = revision_;
+    return load_ == StoreLoad::Loaded || load_ == StoreLoad::Fresh;
+}
+
+namespace {
+
+// Exact, so that -0 and 0 are not taken for one value.
+bool sameValue(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const float* f = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+} // namespace
+
+// The keys whose value differs from what the file holds of them; a key set back to its saved value is none.
+std::vector<storefile::StoreChange> KeyValueStore::changes() {
+    std::vector<storefile::StoreChange> out;
+    for (const auto& [key, value] : entries_) {
+        auto it = saved_.find(key);
+        if (it == saved_.end() || !sameValue(it->second, value)) {
+            out.emplace_back(&key, &value);
+        }
+    }
+    return out;
 }
 
 bool KeyValueStore::save() {
@@ -83,10 +114,26 @@ bool KeyValueStore::save() {
     if (path_.empty()) {
         return true;
     }
-    if (saveRefused_) {
-        saveError_ = "the unreadable file there was kept";
-    } else if (storefile::write(path_, entries_, saveError_)) {
+    // A store with no file yet makes it at its first save, changed or not: that is where the user looks for
+    // it.
+    const bool makeFile = load_ == StoreLoad::Fresh || load_ == StoreLoad::MovedAside;
+    if (revision_ == savedRevision_ && !makeFile) {
         return true;
+    }
+    if (load_ == StoreLoad::Stuck) {
+        saveError_ = "the unreadable file there was kept";
+    } else if (load_ == StoreLoad::Locked) {
+        saveError_ = "another program held the file locked when it was read; it was kept as it was";
+    } else {
+        const std::vector<storefile::StoreChange> changed = changes();
+        if ((changed.empty() && !makeFile) || writer_.write(path_, changed, saveError_)) {
+            for (const auto& [key, value] : changed) {
+                saved_.insert_or_assign(*key, *value);
+            }
+            savedRevision_ = revision_;
+            load_ = StoreLoad::Loaded;
+            return true;
+        }
     }
     logErrorF("KeyValueStore: cannot save to {}: {}; the values stay in memory", path_.string(), saveError_);
     return false;
@@ -100,9 +147,12 @@ void KeyValueStore::forEach(const Visitor& visit) const {
 
 void KeyValueStore::reset() {
     ++revision_;
+    writer_.close();
     entries_.clear();
+    saved_.clear();
     path_.clear();
-    saveRefused_ = false;
+    load_ = StoreLoad::Fresh;
+    savedRevision_ = revision_;
     saveError_.clear();
 }
 

@@ -8,12 +8,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
 // Ints, floats and strings under case-sensitive keys. Writes stay in memory until save(), which writes the
-// whole store to one SQLite file in one transaction. A read of a missing key, or of a key stored with another
-// kind, returns the caller's default; a write of another kind replaces the key.
+// keys whose value moved since the file was read or last saved to one SQLite file, in one transaction: rows
+// this run never changed (another runner's progress, a row skipped at load) stay as they are. A read of a
+// missing key, or of a key stored with another kind, returns the caller's default; a write of another kind
+// replaces the key.
 class KeyValueStore {
 public:
     // key, kind ("int", "float", "string"), value as text (floats in their shortest exact form)
@@ -33,8 +36,11 @@ public:
     // save; a file that is not a store is moved aside (.corrupt, .corrupt.1, ...) and returns false.
     bool open(std::filesystem::path file);
     // False with a logged reason when the file cannot be written; memory keeps every value either way.
-    // A store that was never opened has nowhere to write and returns true.
+    // A store that was never opened has nowhere to write and returns true; one with nothing changed writes
+    // nothing.
     bool save();
+    // Ends the file's write connection, folding its log into the file; the values and the path stay.
+    void close() { writer_.close(); }
     // Why the last save failed; empty when it wrote the file (or had nowhere to write).
     const std::string& saveError() const { return saveError_; }
     const std::filesystem::path& path() const { return path_; }
@@ -51,11 +57,16 @@ private:
     template <class T> T read(std::string_view key, T def) const;
     template <class T> void write(std::string_view key, T v);
 
+    std::vector<storefile::StoreChange> changes();
+
     StoreEntries entries_;
+    StoreEntries saved_; // what the file holds of this run's keys: read at open, written by each save
     std::filesystem::path path_;
-    bool saveRefused_ = false; // the file at path_ is unreadable and still there: never write over it
+    StoreLoad load_ = StoreLoad::Fresh; // Stuck or Locked: the file is still there and never written over
     std::uint64_t revision_ = 0;
+    std::uint64_t savedRevision_ = 0;
     std::string saveError_;
+    storefile::Writer writer_;
 };
 
 std::string_view kindName(const StoreValue& value);

@@ -32,15 +32,6 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 constexpr int kBusyTimeoutMs = 1000;
 constexpr int kMaxCorruptNames = 10000;
 
-struct Column {
-    const char* name;
-    const char* type;
-    int notNull;
-    int pk;
-};
-// What pragma_table_info reports for kPrefsTable (a STRICT primary key is NOT NULL).
-constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"kind", "TEXT", 1, 0}, {"value", "ANY", 0, 0}};
-
 std::string errorOf(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
@@ -76,32 +67,32 @@ std::string_view textOf(sqlite3_stmt* stmt, int col) {
 }
 
 // A failed prepare or step reads as "no such table".
-bool isStrictTable(sqlite3* db) {
-    Stmt stmt =
-        prepare(db, "SELECT type, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'");
-    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) {
-        return false;
-    }
-    return textOf(stmt.get(), 0) == "table" && sqlite3_column_int(stmt.get(), 1) == 1;
+bool isTable(sqlite3* db) {
+    Stmt stmt = prepare(db, "SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = 'prefs'");
+    return stmt && sqlite3_step(stmt.get()) == SQLITE_ROW && textOf(stmt.get(), 0) == "table";
 }
 
-bool columnMatches(sqlite3_stmt* stmt, const Column& want) {
-    return textOf(stmt, 0) == want.name &&
-           sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), want.type) == 0 &&
-           sqlite3_column_int(stmt, 2) == want.notNull && sqlite3_column_int(stmt, 3) == want.pk;
+// A value column with a type would turn what a save writes into its own kind (an int into text, say), and the
+// next load would skip the row: only a column that keeps values as written can hold a store.
+bool keepsValuesAsWritten(std::string_view declared) {
+    return declared.empty() || sqlite3_stricmp(std::string(declared).c_str(), "ANY") == 0 ||
+           sqlite3_stricmp(std::string(declared).c_str(), "BLOB") == 0;
 }
 
+// The table this store makes, or one made by hand with the same three columns.
 bool hasPrefsShape(sqlite3* db) {
-    if (!isStrictTable(db)) {
+    if (!isTable(db)) {
         return false;
     }
-    Stmt stmt =
-        prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+    Stmt stmt = prepare(db, "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid");
     if (!stmt) {
         return false;
     }
-    for (const Column& want : kColumns) {
-        if (sqlite3_step(stmt.get()) != SQLITE_ROW || !columnMatches(stmt.get(), want)) {
+    for (std::string_view want : {"key", "kind", "value"}) {
+        if (sqlite3_step(stmt.get()) != SQLITE_ROW || textOf(stmt.get(), 0) != want) {
+            return false;
+        }
+        if (want == "value" && !keepsValuesAsWritten(textOf(stmt.get(), 1))) {
             return false;
         }
     }
@@ -308,9 +299,10 @@ StoreLoad loadExisting(const fs::path& file, StoreEntries& out) {
         logInfoF("KeyValueStore: {} holds no saved data; starting from defaults", file.string());
         return StoreLoad::Fresh;
     case Read::Busy:
-        logErrorF("KeyValueStore: cannot load {}: {}; starting from defaults and not saving over it",
+        logErrorF("KeyValueStore: cannot load {}: another program holds it locked ({}); starting from "
+                  "defaults and not saving over it",
                   file.string(), why);
-        return StoreLoad::Stuck;
+        return StoreLoad::Locked;
     case Read::Bad:
         break;
     }
@@ -345,35 +337,7 @@ bool bindValue(sqlite3_stmt* stmt, const StoreValue& value) {
     return sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
-bool insertRow(sqlite3_stmt* stmt, const std::string& key, const StoreValue& value) {
-    sqlite3_reset(stmt);
-    if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
-        return false;
-    }
-    return bindValue(stmt, value) && sqlite3_step(stmt) == SQLITE_DONE;
-}
-
-bool writeRows(sqlite3* db, const StoreEntries& entries) {
-    if (!exec(db, "DELETE FROM prefs")) {
-        return false;
-    }
-    Stmt insert = prepare(db, "INSERT INTO prefs(key, kind, value) VALUES(?, ?, ?)");
-    if (!insert) {
-        return false;
-    }
-    std::size_t written = 0;
-    for (const auto& [key, value] : entries) {
-        if (!insertRow(insert.get(), key, value)) {
-            return false;
-        }
-        if (testOnlyAfterRowWrite) {
-            testOnlyAfterRowWrite(++written);
-        }
-    }
-    return true;
-}
-
-// Inside the open transaction: make the table if the file is new, refuse a table we did not make.
+// Inside the open transaction: make the table if the file is new, refuse a table that cannot hold a store.
 bool prepareTable(sqlite3* db, std::string& why) {
     std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kPrefsTable;
     if (!exec(db, create.c_str())) {
@@ -387,24 +351,110 @@ bool prepareTable(sqlite3* db, std::string& why) {
     return true;
 }
 
-bool writeAll(sqlite3* db, const StoreEntries& entries, std::string& why) {
-    if (!exec(db, "BEGIN IMMEDIATE")) {
-        why = errorOf(db);
+// A hand-made table may have no key constraint to upsert on: update the key's rows, insert when there is
+// none.
+bool writeRow(sqlite3_stmt* update, sqlite3_stmt* insert, const std::string& key, const StoreValue& value) {
+    sqlite3_reset(update);
+    if (sqlite3_bind_text64(update, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK ||
+        !bindValue(update, value) || sqlite3_step(update) != SQLITE_DONE) {
         return false;
     }
-    if (!prepareTable(db, why)) {
-        exec(db, "ROLLBACK");
-        return false;
+    if (sqlite3_changes(sqlite3_db_handle(update)) > 0) {
+        return true;
     }
-    if (!writeRows(db, entries) || !exec(db, "COMMIT")) {
-        why = errorOf(db);
-        exec(db, "ROLLBACK");
-        return false;
+    sqlite3_reset(insert);
+    return sqlite3_bind_text64(insert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+           bindValue(insert, value) && sqlite3_step(insert) == SQLITE_DONE;
+}
+
+// The table is checked (and made in a new file) before the file is switched to WAL with normal sync: a file
+// that is not a store is left byte for byte as it was. Then a commit appends to the log without a flush, and
+// a killed process loses nothing committed.
+Db openForWrite(const fs::path& file, std::string& why) {
+    if (!makeParent(file, why)) {
+        return nullptr;
+    }
+    Db db = openDb(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (!db) {
+        return nullptr;
+    }
+    if (!exec(db.get(), "BEGIN IMMEDIATE")) {
+        why = errorOf(db.get());
+        return nullptr;
+    }
+    if (!prepareTable(db.get(), why)) {
+        exec(db.get(), "ROLLBACK");
+        return nullptr;
+    }
+    if (!exec(db.get(), "COMMIT") || !exec(db.get(), "PRAGMA journal_mode = WAL") ||
+        !exec(db.get(), "PRAGMA synchronous = NORMAL")) {
+        why = errorOf(db.get());
+        exec(db.get(), "ROLLBACK");
+        return nullptr;
+    }
+    return db;
+}
+
+bool writeChanges(sqlite3_stmt* update, sqlite3_stmt* insert, const std::vector<StoreChange>& changes) {
+    std::size_t written = 0;
+    for (const auto& [key, value] : changes) {
+        if (!writeRow(update, insert, *key, *value)) {
+            return false;
+        }
+        if (testOnlyAfterRowWrite) {
+            testOnlyAfterRowWrite(++written);
+        }
     }
     return true;
 }
 
 } // namespace
+
+struct Writer::Impl {
+    fs::path file;
+    Db db;
+    Stmt update;
+    Stmt insert;
+};
+
+Writer::Writer() = default;
+Writer::~Writer() = default;
+
+void Writer::close() {
+    impl_.reset();
+}
+
+bool Writer::write(const fs::path& file, const std::vector<StoreChange>& changes, std::string& why) {
+    if (impl_ && impl_->file != file) {
+        close();
+    }
+    if (!impl_) {
+        Db db = openForWrite(file, why);
+        if (!db) {
+            return false;
+        }
+        Stmt update = prepare(db.get(), "UPDATE prefs SET kind = ?2, value = ?3 WHERE key = ?1");
+        Stmt insert = prepare(db.get(), "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+        if (!update || !insert) {
+            why = errorOf(db.get());
+            return false;
+        }
+        impl_ = std::make_unique<Impl>(Impl{file, std::move(db), std::move(update), std::move(insert)});
+    }
+    sqlite3* db = impl_->db.get();
+    if (!exec(db, "BEGIN IMMEDIATE")) {
+        why = errorOf(db);
+        close();
+        return false;
+    }
+    if (!writeChanges(impl_->update.get(), impl_->insert.get(), changes) || !exec(db, "COMMIT")) {
+        why = errorOf(db);
+        exec(db, "ROLLBACK");
+        close();
+        return false;
+    }
+    return true;
+}
 
 StoreLoad load(const fs::path& file, StoreEntries& out) {
     std::error_code ec;
@@ -423,14 +473,6 @@ StoreLoad load(const fs::path& file, StoreEntries& out) {
         return StoreLoad::Stuck;
     }
     return loadExisting(file, out);
-}
-
-bool write(const fs::path& file, const StoreEntries& entries, std::string& why) {
-    if (!makeParent(file, why)) {
-        return false;
-    }
-    Db db = openDb(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
-    return db && writeAll(db.get(), entries, why);
 }
 
 } // namespace eng::storefile

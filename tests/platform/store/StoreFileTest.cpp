@@ -36,6 +36,22 @@ void sql(const fs::path& file, const std::string& text) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
+// The first column of the first row of a query, as text ("" when there is none).
+std::string queryText(const fs::path& file, const char* query) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 // stdout of a shell command, or nullopt when it could not run.
 std::optional<std::string> run(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -113,23 +129,83 @@ TEST_F(StoreFile, EveryKindRoundTripsExactly) {
     }
 }
 
-// Last writer wins with its whole store; a kind change is saved too.
-TEST_F(StoreFile, ASaveWritesTheWholeStoreNotAMerge) {
-    KeyValueStore first;
-    KeyValueStore second;
-    ASSERT_TRUE(first.open(file("prefs.db")));
-    ASSERT_TRUE(second.open(file("prefs.db")));
-    first.setInt("Coins", 5);
-    first.setInt("Level", 2);
-    ASSERT_TRUE(first.save());
-    second.setFloat("Level", 0.5f);
-    ASSERT_TRUE(second.save());
+// Each save writes the keys this store changed: what another store (another runner) saved meanwhile survives,
+// a key set back to the value the file held is not written, and a kind change is saved.
+TEST_F(StoreFile, ASaveWritesOnlyWhatChangedSoAnotherStoresKeysSurvive) {
+    const fs::path p = file("prefs.db");
+    sql(p, kCreate + ";INSERT INTO prefs VALUES('Level','int',0), ('Coins','int',10)");
+    KeyValueStore menu;
+    KeyValueStore level;
+    ASSERT_TRUE(menu.open(p));
+    ASSERT_TRUE(level.open(p));
+    level.setInt("Level", 1);
+    level.setInt("Score_Coins", 150);
+    ASSERT_TRUE(level.save());
+    menu.setString("Music", "MusicOn");
+    menu.setInt("Coins", 11);
+    menu.setInt("Coins", 10);
+    menu.setInt("Level", 0);
+    ASSERT_TRUE(menu.save());
 
     KeyValueStore back;
-    ASSERT_TRUE(back.open(file("prefs.db")));
-    EXPECT_FALSE(back.hasKey("Coins"));
+    ASSERT_TRUE(back.open(p));
+    EXPECT_EQ(back.getInt("Level"), 1);
+    EXPECT_EQ(back.getInt("Score_Coins"), 150);
+    EXPECT_EQ(back.getString("Music"), "MusicOn");
+    EXPECT_EQ(back.getInt("Coins"), 10);
+
+    level.setFloat("Level", 0.5f);
+    ASSERT_TRUE(level.save());
+    ASSERT_TRUE(back.open(p));
     EXPECT_EQ(back.getFloat("Level"), 0.5f);
     EXPECT_EQ(back.getInt("Level", -1), -1);
+}
+
+// A save with nothing changed does not touch the file.
+TEST_F(StoreFile, ASaveWithNothingChangedWritesNothing) {
+    const fs::path p = file("prefs.db");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(p));
+    store.setInt("Coins", 3);
+    ASSERT_TRUE(store.save());
+    store.close();
+    const std::string bytes = readBytes(p);
+    ASSERT_TRUE(store.open(p));
+    store.setInt("Coins", 3);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(readBytes(p), bytes);
+    EXPECT_FALSE(fs::exists(p.string() + "-wal")) << "no write was started";
+}
+
+// Tables made by hand with the three columns, with or without types and keys, are read and saved into.
+TEST_F(StoreFile, AHandMadePrefsTableIsReadAndSavedInto) {
+    const char* tables[] = {"prefs(key, kind, value)", "prefs(key TEXT PRIMARY KEY, kind TEXT, value)",
+                            "prefs(key TEXT, kind TEXT, value ANY)"};
+    int n = 0;
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        const fs::path p = file("hand" + std::to_string(n++) + ".db");
+        sql(p, std::string("CREATE TABLE ") + table +
+                   ";INSERT INTO prefs VALUES('Coins','int',5), ('Music','string','MusicOff'), "
+                   "('Slider','float',1.5)");
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(p));
+        EXPECT_EQ(store.getInt("Coins"), 5);
+        EXPECT_EQ(store.getString("Music"), "MusicOff");
+        EXPECT_EQ(store.getFloat("Slider"), 1.5f);
+        store.setInt("Coins", 6);
+        store.setInt("Level", 2);
+        ASSERT_TRUE(store.save());
+        store.close();
+
+        KeyValueStore back;
+        ASSERT_TRUE(back.open(p));
+        EXPECT_EQ(back.size(), 4u);
+        EXPECT_EQ(back.getInt("Coins"), 6);
+        EXPECT_EQ(back.getInt("Level"), 2);
+        EXPECT_EQ(back.getString("Music"), "MusicOff");
+        EXPECT_FALSE(fs::exists(p.string() + ".corrupt"));
+    }
 }
 
 TEST_F(StoreFile, TheSqliteShellReadsASave) {
@@ -203,8 +279,9 @@ void writeDamagedStore(const fs::path& p) {
 void writeOtherTables(const fs::path& p) {
     sql(p, "CREATE TABLE scores(name TEXT, points INT)");
 }
-void writeLoosePrefs(const fs::path& p) {
-    sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
+// A typed value column would turn a saved int into text, which the next load skips.
+void writeConvertingPrefs(const fs::path& p) {
+    sql(p, "CREATE TABLE prefs(key, kind, value TEXT)");
 }
 void writeTwoColumnPrefs(const fs::path& p) {
     sql(p,
@@ -219,7 +296,7 @@ const BadFile kBadFiles[] = {
     {"a text file", writeText},
     {"a store with damaged pages", writeDamagedStore},
     {"a database with no prefs table", writeOtherTables},
-    {"a prefs table that is not STRICT", writeLoosePrefs},
+    {"a prefs table whose value column converts", writeConvertingPrefs},
     {"a prefs table with other columns", writeTwoColumnPrefs},
     {"a prefs view", writePrefsView},
 };
@@ -310,6 +387,23 @@ TEST_F(StoreFile, ARowThatDoesNotFitItsKindIsSkippedByName) {
     EXPECT_EQ(store.getFloat("Whole"), 2.f);
     EXPECT_EQ(store.getString("Game Type"), "x y");
     EXPECT_FALSE(fs::exists(file("prefs.db.corrupt")));
+}
+
+// The run never read a skipped row: a save leaves it as it was, unless the game writes its key.
+TEST_F(StoreFile, ARowSkippedAtLoadIsKeptBySavesUntilTheGameWritesTheKey) {
+    const fs::path p = file("prefs.db");
+    sql(p, kCreate + ";INSERT INTO prefs VALUES('Level','int','three'), ('Diamond','float','x')");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(p));
+    store.setInt("Coins", 1);
+    store.setInt("Diamond", 4);
+    ASSERT_TRUE(store.save());
+    store.close();
+    EXPECT_EQ(queryText(p, "SELECT kind || '|' || value FROM prefs WHERE key = 'Level'"), "int|three");
+    KeyValueStore back;
+    ASSERT_TRUE(back.open(p));
+    EXPECT_EQ(back.getInt("Diamond"), 4);
+    EXPECT_FALSE(back.hasKey("Level"));
 }
 
 // A table made without the CHECK still loads; a kind we do not know is a bad row like the others.
