@@ -1,8 +1,10 @@
 #include "flow/FakeLoadingScene.h"
 
 #include "ads/Ads_Manager.h"
+#include "platform/core/StateWriter.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
 
 void FakeLoadingScene::bindMethods(eng::MethodTable<FakeLoadingScene>& t) {
     t.bind("TimeScaleOn", &FakeLoadingScene::TimeScaleOn);
@@ -44,4 +46,10 @@ void FakeLoadingScene::update() {
 
 void FakeLoadingScene::TimeScaleOn() {
     world().time().setTimeScale(1.f);
+}
+
+// `drawn`: the player sees the screen, which every canvas above it must draw.
+void FakeLoadingScene::writeState(eng::StateWriter& out) const {
+    out.write("fill", fill());
+    out.write("drawn", eng::Canvas::reachable(gameObject()));
 }

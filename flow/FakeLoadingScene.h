@@ -30,6 +30,7 @@ class FakeLoadingScene : public eng::Component {
 
     void onEnable() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override;
     void TimeScaleOn();
 
     float fill() const { return bar_.fill(); }

@@ -270,6 +270,9 @@ class GameStat : public eng::Component {
     void SetReward();
     void HandleRewardGaugeResult(int payout, float multiplier);
     void ApplyFinalReward(int payout);
+    // Pays the base reward the result panel shows as the level's total, through the gauge while it runs;
+    // nothing once this level's reward is paid.
+    void TakeBaseReward();
     void IncreaseHideAndSeekLevelAccordingToRole();
     void Next();
     void Retry();
@@ -280,6 +283,8 @@ class GameStat : public eng::Component {
     // Shows a loading screen that leaves the level. The round's time lock and a pause are let go first: the
     // screens and the menu's delayed load run on game time.
     void ShowLevelExit(const eng::Ref<eng::GameObject>& screen);
+    // A loading screen out of the level has been shown: the win screen's buttons have nothing left to do.
+    bool leavingLevel() const { return leavingLevel_; }
     // Writes a result's reward lines (count "x 3" and worth "150" of kills, headshots and coins, each label
     // optional) and returns the total worth.
     static int writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, int kills, int headshots,
@@ -321,5 +326,6 @@ private:
 
     int totalEnemies = 0;
     int currentEnvironmentIndex = 0;
+    bool leavingLevel_ = false;
     eng::Tween roleHold_; // re-freezes the level while the role panel waits for a choice
 };

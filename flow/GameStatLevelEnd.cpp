@@ -221,6 +221,14 @@ void GameStat::ApplyFinalReward(int payout) {
     store.save();
 }
 
+void GameStat::TakeBaseReward() {
+    RewardGaugeController* gauge = rewardGaugeController.get();
+    if (gauge && rewardGaugeActive) {
+        gauge->SettleAtBase();
+    }
+    ApplyFinalReward(pendingBaseReward);
+}
+
 void GameStat::onDestroy() {
     if (RewardGaugeController* gauge = rewardGaugeController.get()) {
         gauge->RewardConfirmed.remove(*this, &GameStat::HandleRewardGaugeResult);
@@ -255,10 +263,16 @@ void GameStat::ShowLevelExit(const eng::Ref<eng::GameObject>& screen) {
         eng::logErrorF("GameStat on '{}': the loading screen to leave the level is not set", name());
         return;
     }
+    leavingLevel_ = true;
     screen->setActive(true);
 }
 
+// The result panel's next button: nothing once the level is being left, or a second screen would start
+// beside the first and take one more "Energy".
 void GameStat::nextOrMenu() {
+    if (leavingLevel_) {
+        return;
+    }
     if (SelectedLevel >= dummyVal) {
         Restart();
         return;

@@ -1,6 +1,6 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
 // canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
-// blood effect and the click sound.
+// level's two loading screens on a canvas of their own, the blood effect and the click sound.
 #include "combat/CameraControl.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
@@ -9,7 +9,6 @@
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
-#include "ui/ButtonSound.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,12 +16,15 @@
 #include "scenes/LoadingScreens.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "ui/ButtonSound.h"
 
 #include <string>
 
 namespace scenes {
 
 namespace {
+
+constexpr int kLoadingCanvasOrder = 10; // over the celebration and the level's panels
 
 // A button that calls `method` on the level flow manager; its own hook plays the click.
 eng::Button& gameButton(eng::World& w, eng::GameObject& parent, const std::string& name, GameStat& gs,
@@ -112,10 +114,13 @@ void buildGameplayCanvas(eng::World& w, GameStat& gs) {
     gs.winPanel = &win;
     gs.NextButton = &button(w, win, "Next Button").gameObject();
     gs.FailScreen = hiddenPanel(w, ui, "Fail Screen");
+    // The loading screens keep a canvas of their own: the win switches the gameplay canvas off before the
+    // player leaves, and they are drawn over everything else.
+    eng::GameObject& loading = canvas(w, "Loading Canvas", kLoadingCanvasOrder).gameObject();
     gs.FakeLoadingGame =
-        &loadingScreen(w, ui, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
+        &loadingScreen(w, loading, "Fake Loading Game", kGameplayScene, false, true, true).gameObject();
     gs.FakeLoadingHome =
-        &loadingScreen(w, ui, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
+        &loadingScreen(w, loading, "Fake Loading Home", kMainMenuScene, false, false, true).gameObject();
     gs.RewardedVideoGunPanel = hiddenPanel(w, ui, "Rewarded Video Gun Panel");
 }
 

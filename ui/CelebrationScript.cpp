@@ -94,24 +94,34 @@ void CelebrationScript::TurnOnWinUi() {
     setActiveIfSet(Canvas, true);
 }
 
+// Skip leaves the gauge for the result panel, which shows the base reward as the level's total: the level
+// is paid that and counted won, so the panel's next button goes on to the next level.
 void CelebrationScript::Skip() {
-    if (!flag) {
+    GameStat* flow = GameStat::instance.get();
+    if (!flag || (flow && flow->leavingLevel())) {
         return;
     }
-    if (GameStat* flow = GameStat::instance.get()) {
+    flag = false;
+    if (flow) {
+        flow->TakeBaseReward();
+        recordWin();
         flow->MissionAccomplishedFunction2();
     }
     setActiveIfSet(Canvas, false);
-    flag = false;
 }
 
 void CelebrationScript::NoThanks() {
-    if (leaving_) {
+    GameStat* flow = GameStat::instance.get();
+    if (progressWritten_ || (flow && flow->leavingLevel())) {
         return;
     }
-    leaving_ = true;
-    ui::recordLevelWon(world());
-    if (GameStat* flow = GameStat::instance.get()) {
+    recordWin();
+    if (flow) {
         flow->ShowLevelExit(flow->FakeLoadingHome);
     }
+}
+
+void CelebrationScript::recordWin() {
+    progressWritten_ = true;
+    ui::recordLevelWon(world());
 }

@@ -8,7 +8,8 @@
 
 // The win of a hide-mode level, on the celebration object the win entry shows: freezes the player, shows the
 // win camera and body of the player's role, asks the level flow manager for the reward (which starts the
-// gauge), stops the round's timers and shows the win UI a little later. Owns the no-thanks road.
+// gauge), stops the round's timers and shows the win UI a little later. Owns the no-thanks and skip roads;
+// once the level is being left its buttons do nothing.
 class CelebrationScript : public eng::Component {
     ENG_CLASS(CelebrationScript, eng::Component)
 
@@ -33,6 +34,7 @@ class CelebrationScript : public eng::Component {
 private:
     void freezePlayer();
     void showWinner();
+    void recordWin();
 
-    bool leaving_ = false; // the no-thanks road has run: a second press must not raise the progress again
+    bool progressWritten_ = false; // the level is counted won: no second press raises the progress again
 };

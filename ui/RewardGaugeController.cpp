@@ -168,12 +168,17 @@ void RewardGaugeController::rewardStep() {
 }
 
 void RewardGaugeController::CollectBaseReward() {
-    if (resultFinalized) {
-        return;
+    if (SettleAtBase()) {
+        onNothanks.invoke();
     }
-    isRunning = false;
+}
+
+bool RewardGaugeController::SettleAtBase() {
+    if (resultFinalized) {
+        return false;
+    }
     payOut(1.f);
-    onNothanks.invoke();
+    return true;
 }
 
 void RewardGaugeController::payOut(float multiplier) {

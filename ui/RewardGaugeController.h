@@ -61,6 +61,8 @@ class RewardGaugeController : public eng::Component {
     void Begin(int reward);
     void StopGaugeAndApply();
     void CollectBaseReward();
+    // Pays the base reward and ends the run without the no-thanks event; false when the run has paid out.
+    bool SettleAtBase();
 
     // The multiplier under the pointer (at least 1) and what it pays on the base reward.
     float CurrentMultiplier() const;

@@ -169,19 +169,85 @@ TEST_F(LevelEnd, AWonShooterLevelFillsItsResultAndPaysOnce) {
     }
 }
 
-TEST_F(LevelEnd, NextAtTheLastLevelGoesToTheMenuAndElsewhereReloadsTheLevel) {
-    startAt(3);
-    gs().dummyVal = 3;
-    gs().Next();
-    EXPECT_TRUE(gs().FakeLoadingHome->activeSelf());
-    EXPECT_FALSE(gs().FakeLoadingGame->activeSelf());
-    EXPECT_FALSE(store().hasKey(keys::Energy));
+// Next and skip from level 3: at or past the last level to the menu for free, else the same saved level
+// reloads for one "Energy". Once the level is being left a second press does nothing.
+TEST_F(LevelEnd, NextAtTheLastLevelGoesToTheMenuAndElsewhereReloadsTheLevelOnce) {
+    const struct {
+        const char* name;
+        void (GameStat::*press)();
+        int dummyVal;
+        bool toMenu;
+    } cases[] = {{"next at the last level", &GameStat::Next, 3, true},
+                 {"next", &GameStat::Next, 19, false},
+                 {"skip", &GameStat::SkipLevel, 19, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setInt(keys::Energy, 0);
+        startAt(3);
+        gs().dummyVal = c.dummyVal;
+        (gs().*c.press)();
+        (gs().*c.press)();
+        EXPECT_EQ(gs().FakeLoadingHome->activeSelf(), c.toMenu);
+        EXPECT_EQ(gs().FakeLoadingGame->activeSelf(), !c.toMenu);
+        EXPECT_EQ(saved(keys::Energy), c.toMenu ? 0 : -1);
+        EXPECT_EQ(saved(keys::Level), 3) << "the reloaded scene starts from the saved level";
+    }
+}
 
-    gs().dummyVal = 19;
-    gs().SkipLevel();
-    EXPECT_TRUE(gs().FakeLoadingGame->activeSelf());
-    EXPECT_EQ(saved(keys::Energy), -1);
-    EXPECT_EQ(saved(keys::Level), 3) << "the reloaded scene starts from the saved level";
+// The result panel's progress is fixed: one of 20 levels of the map and one of 35 in all, on the panel and
+// on the pause panel's copies; the panel's bars start easing towards those shares 6.5 s after it opens.
+TEST_F(LevelEnd, TheResultPanelShowsTheFixedProgressAndEasesItsBarsLater) {
+    startAt(0);
+    GameStat& g = gs();
+    eng::GameObject& panel = *g.winPanel;
+    const auto text = [&](const char* name) {
+        return &world.createObject(name, &panel).addComponent<eng::Text>();
+    };
+    const auto bar = [&](const char* name) {
+        auto& image = world.createObject(name, &panel).addComponent<eng::Image>();
+        image.setFillAmount(0.f);
+        return &image;
+    };
+    g.VictoryProgress = text("Victory");
+    g.CompleteMissionText = text("Mission");
+    g.CompletePanelTotalProgressText = text("Total");
+    g.CompletePanelMissionPercentageText = text("Percent");
+    g.PauseMissionText = text("Pause Mission");
+    g.PauseTotalProgressText = text("Pause Total");
+    g.PauseMissionPercentageText = text("Pause Percent");
+    g.CompletePanelTotalProgressBar = bar("Total Bar");
+    g.CompletePanelMissionPercentageBar = bar("Mission Bar");
+    g.PauseTotalProgressBar = bar("Pause Total Bar");
+    g.PauseMissionPercentageBar = bar("Pause Mission Bar");
+
+    g.CompleteFunction();
+    EXPECT_EQ(g.VictoryProgress->text, "1/20");
+    EXPECT_EQ(g.CompleteMissionText->text, "WAREHOUSE");
+    EXPECT_EQ(g.CompletePanelTotalProgressText->text, "1/35");
+    EXPECT_EQ(g.CompletePanelMissionPercentageText->text, "5%");
+    EXPECT_EQ(g.PauseMissionText->text, "WAREHOUSE");
+    EXPECT_EQ(g.PauseTotalProgressText->text, "1/35");
+    EXPECT_EQ(g.PauseMissionPercentageText->text, "5%");
+    EXPECT_FLOAT_EQ(g.PauseTotalProgressBar->fillAmount(), 1.f / 35.f);
+    EXPECT_FLOAT_EQ(g.PauseMissionPercentageBar->fillAmount(), 1.f / 20.f);
+
+    world.step(6.4);
+    EXPECT_EQ(g.CompletePanelTotalProgressBar->fillAmount(), 0.f);
+    world.step(0.2);
+    // Each frame closes 2 x frame time of the gap: after n frames the share left is (1 - 2/60)^n.
+    const float total = g.CompletePanelTotalProgressBar->fillAmount();
+    const float mission = g.CompletePanelMissionPercentageBar->fillAmount();
+    EXPECT_GT(total, 0.f);
+    EXPECT_LT(total, 1.f / 35.f * 0.5f);
+    EXPECT_NEAR(mission / total, 35.f / 20.f, 1e-3f) << "both close the same share of their gaps";
+    const float before = total;
+    world.frame();
+    const float gapBefore = 1.f / 35.f - before;
+    const float gapAfter = 1.f / 35.f - g.CompletePanelTotalProgressBar->fillAmount();
+    EXPECT_NEAR(gapAfter / gapBefore, 1.f - 2.f / 60.f, 1e-4f);
+    world.step(10.0);
+    EXPECT_NEAR(g.CompletePanelTotalProgressBar->fillAmount(), 1.f / 35.f, 1e-5f);
+    EXPECT_NEAR(g.CompletePanelMissionPercentageBar->fillAmount(), 1.f / 20.f, 1e-5f);
 }
 
 // A round that ran out holds time at 0; leaving the level lets it go, or the loading screens, which fill on

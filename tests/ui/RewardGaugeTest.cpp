@@ -124,15 +124,17 @@ TEST_F(RewardGauge, BetweenSegmentsThePayoutIsTheBaseAndOverlapsGoToTheEarlierSe
     EXPECT_EQ(text(gauge->movingMultiplierText), "x5");
 }
 
-TEST_F(RewardGauge, ThePointerStartsAtTheLeftAndTurnsBackOnReachingTheRightEnd) {
+TEST_F(RewardGauge, ThePointerStartsAtTheLeftAndTurnsBackOnReachingEitherEnd) {
     build({});
     gauge->Begin(10);
     EXPECT_FLOAT_EQ(gauge->pointerRect->transform().position().x, -250.f);
-    // One frame at this speed lands exactly on the right end.
-    gauge->pointerSpeed = 500.f * 60.f;
-    world.frame();
-    EXPECT_FLOAT_EQ(gauge->pointerRect->transform().position().x, 250.f);
+    pointAt(gauge->trackMaxX - 1.f);
+    EXPECT_EQ(gauge->direction, 1.f) << "inside the track it sweeps on";
+    // Standing exactly on an end counts as reaching it.
+    pointAt(gauge->trackMaxX);
     EXPECT_EQ(gauge->direction, -1.f);
+    pointAt(gauge->trackMinX);
+    EXPECT_EQ(gauge->direction, 1.f);
 }
 
 TEST_F(RewardGauge, CollectWhileOfflineStopsThePointerPaysNothingAndNoThanksThenPaysTheBase) {
