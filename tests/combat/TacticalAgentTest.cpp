@@ -5,6 +5,7 @@
 #include "combat/EnemySpwanerMegaScript.h"
 #include "combat/HealthScript.h"
 #include "combat/HitBox.h"
+#include "combat/SquadMemberSetter.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/combat/EnemyFixture.h"
 
@@ -110,6 +111,26 @@ TEST_F(TacticalAgent, TheEnemyGroupOfTheLevelBeingPlayedIsTheOneShown) {
         world.destroy(groups);
         world.stepFrames(1);
     }
+}
+
+// The squad's set-up hands the captain its followers as it is created; without a captain it says so.
+TEST_F(TacticalAgent, TheSquadSetUpGivesTheCaptainItsMembers) {
+    auto& captain = world.createObject("Captain").addComponent<Skarvelund::CaptainScript>();
+    eng::GameObject& squad = world.createObject("Squad");
+    squad.setActive(false);
+    auto& setter = squad.addComponent<SquadMemberSetter>();
+    setter.captain = &captain;
+    for (const char* name : {"Follower 1", "Follower 2"}) {
+        setter.squadMembers.emplace_back(
+            &world.createObject(name).addComponent<Skarvelund::FormationFollower>());
+    }
+    EXPECT_TRUE(captain.squadMembers.empty()) << "not before the squad is created";
+    squad.setActive(true);
+    ASSERT_EQ(captain.squadMembers.size(), 2u);
+    EXPECT_EQ(captain.squadMembers[1].get(), setter.squadMembers[1].get());
+
+    world.createObject("Leaderless").addComponent<SquadMemberSetter>();
+    EXPECT_TRUE(log.containsPart("captain is not set"));
 }
 
 } // namespace
