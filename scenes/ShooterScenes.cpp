@@ -5,7 +5,6 @@
 #include "combat/AIManager.h"
 #include "combat/ChangeCameraAngle.h"
 #include "combat/CoverFireController.h"
-#include "combat/CreateNewEnemyForPlayer.h"
 #include "combat/EnemyCounter.h"
 #include "combat/FPSPlayer.h"
 #include "combat/MovePlayerAndCamera.h"
@@ -91,14 +90,10 @@ ShooterRig buildShooterBase(eng::World& w, const char* sceneName) {
     rig.player = buildPlayer(w);
     rig.gs->PlayerScr = rig.player.body;
     rig.gs->monsterTransformManager = rig.player.roles;
-    auto& replacements = scripts.addComponent<CreateNewEnemyForPlayer>();
-    for (const auto* looks : {&monsterEnemyLooks(), &humanEnemyLooks()}) {
-        for (const EnemyLook& look : *looks) {
-            replacements.EnemyToInstantite.push_back(enemyTemplate(look));
-        }
-    }
-    replacements.Player_ = rig.player.player;
-    replacements.PositionToInstantiateEnemy = &place(w, nullptr, "Enemy Spawn Marker");
+    // The enemies here are all of the template kind: each kill's next enemy is the level root's reveal under
+    // its "Enemy Point". The kill's respawn request (`AIManager.SpawnEnemy`) activates the yard's first enemy
+    // point, which in these levels stays an empty marker, and no tactical agent asks for a replacement, so
+    // the replacement spawner is left out (it would use up the "Enemy Point" that holds the level's enemies).
     eng::GameObject& hud = buildHud(w, *rig.gs, rig.player);
     buildLevelClock(w, scripts, hud);
     buildBodyParts(w, rig.player, hud);

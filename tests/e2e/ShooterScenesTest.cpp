@@ -3,6 +3,7 @@
 #include "scenes/ShooterScenes.h"
 #include "combat/AI.h"
 #include "combat/AIManager.h"
+#include "combat/CreateNewEnemyForPlayer.h"
 #include "combat/EnemyCounter.h"
 #include "combat/LocationDamage.h"
 #include "combat/PlayerWeapons.h"
@@ -51,6 +52,8 @@ TEST_F(ShooterScenes, EachShooterSceneCountsItsLevelsEnemies) {
         ASSERT_TRUE(EnemyCounter::Instance) << c.scene;
         EXPECT_EQ(EnemyCounter::Instance->TotalEnemies, c.total) << c.scene;
         EXPECT_EQ(EnemyCounter::Instance->KilledEnemies, 0) << c.scene;
+        // No tactical agent here: nothing may use up the point the level's enemies stand under.
+        EXPECT_EQ(world.findObjectOfType<CreateNewEnemyForPlayer>(), nullptr) << c.scene;
     }
 }
 
