@@ -9,13 +9,25 @@
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavPath.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
 namespace {
 
 constexpr float kWarpReach = 2.f;
-constexpr int kPrefabDraws = 10; // draws in all while the pick repeats the last template
+constexpr int kPrefabDraws = 10;    // draws in all while the pick repeats the last template
+constexpr float kMinRadius = 0.05f; // an agent without a shape still takes some room
+constexpr int kRings = 3;           // 6 + 12 + 18 places around a crowded creation point
+// A place farther to walk than this share of its distance lies behind a wall.
+constexpr float kDetourSlack = 1.5f;
+
+float horizontalDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 } // namespace
 
@@ -72,7 +84,7 @@ void FleeAISpawner::spawnOne(int i, eng::GameObject* player) {
     if (eng::NavAgent* agent = npc.getComponent<eng::NavAgent>()) {
         eng::NavHit hit;
         if (world().system<eng::NavMesh>().samplePosition(at, kWarpReach, hit)) {
-            agent->warp(hit.position);
+            agent->warp(freePlaceNear(hit.position, turn));
         }
     }
     _spawned.emplace_back(&npc);
@@ -81,6 +93,48 @@ void FleeAISpawner::spawnOne(int i, eng::GameObject* player) {
         ++_aliveCount;
         release(*ai, i, player);
     }
+}
+
+// The crowd goes around standing agents but never pushes them apart, so NPCs made on one point would stand
+// inside each other until they walk. The first NPC takes the point itself; later ones take the first mesh
+// point on rings around it, two agent radii apart, that no NPC of this spawn stands near and that can be
+// walked to from the point (not behind a wall).
+glm::vec3 FleeAISpawner::freePlaceNear(glm::vec3 point, glm::quat turn) const {
+    eng::NavMesh& mesh = world().system<eng::NavMesh>();
+    const float spacing = 2.f * std::max(mesh.agentShape().radius, kMinRadius);
+    const auto taken = [&](glm::vec3 p) {
+        for (const eng::Ref<eng::GameObject>& other : _spawned) {
+            if (other && horizontalDistance(other->transform().position(), p) < spacing) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!taken(point)) {
+        return point;
+    }
+    const glm::vec3 right = turn * glm::vec3(1.f, 0.f, 0.f);
+    eng::NavPath path;
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const int count = 6 * ring; // neighbours on a ring stand one spacing apart
+        for (int k = 0; k < count; ++k) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(count);
+            const glm::vec3 offset = glm::angleAxis(angle, glm::vec3(0.f, 1.f, 0.f)) * right;
+            const glm::vec3 want = point + offset * (spacing * static_cast<float>(ring));
+            eng::NavHit hit;
+            if (!mesh.samplePosition(want, spacing * 0.5f, hit) || taken(hit.position)) {
+                continue;
+            }
+            if (mesh.calculatePath(point, hit.position, path) &&
+                path.status == eng::NavPathStatus::Complete &&
+                path.length() < spacing * static_cast<float>(ring) * kDetourSlack) {
+                return hit.position;
+            }
+        }
+    }
+    eng::logWarningF("FleeAISpawner on '{}': no free place near {}, {}, {}; NPCs share it", name(), point.x,
+                     point.y, point.z);
+    return point;
 }
 
 void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player) {
@@ -94,12 +148,12 @@ void FleeAISpawner::release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player) 
     }
     ai.workPoints = workPoints;
     ai.player = player;
-    // A template made frozen has had its agent stopped by its creation step; the release starts it.
-    const bool wasFrozen = ai.startFrozen;
+    // The creation step ran before the hand-over: it stopped the agent of a template made frozen, or began
+    // a walk without work points and with the NPC's own body for a room (a pause on the spot). The release
+    // begins the NPC again with what it was handed, so its first brain tick heads for a task point.
     ai.startFrozen = false;
-    if (wasFrozen) {
-        ai.BeginAI();
-    }
+    ai.state = RoomWorkNPC_AI::AIState::Idle;
+    ai.BeginAI();
     ai.OnDead.add(*this, &FleeAISpawner::HandleFleeDead);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <vector>
 
 // The room NPC spawner of a level scene: creates the level's room NPCs for the role when the level root
@@ -35,6 +37,7 @@ class FleeAISpawner : public eng::Component {
 private:
     void takeTaskInteractionPoints();
     void spawnOne(int i, eng::GameObject* player);
+    glm::vec3 freePlaceNear(glm::vec3 point, glm::quat turn) const;
     void release(RoomWorkNPC_AI& ai, int i, eng::GameObject* player);
     void HandleFleeDead(RoomWorkNPC_AI* ai);
     bool savedRoleIsMonster() const;

@@ -16,7 +16,9 @@
 #include "hideseek/SimpleSeekerAI.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnemyTemplates.h"
@@ -25,6 +27,9 @@
 #include "ui/SeekerWarningHUD.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -134,6 +139,49 @@ TEST_F(GameplayNpc, AnIdleHumansNpcsNeverFleeTheSeeker) {
         }
     }
 }
+
+// From the frame the NPCs come in, in either role and whatever the seed: they stand apart (80 % of two
+// agent radii at least, though made two or three to a creation point), and the first brain tick sends each
+// to one of the level's task points.
+class GameplayNpcSpawn : public GameplayNpc,
+                         public testing::WithParamInterface<std::tuple<int, std::uint32_t>> {};
+
+TEST_P(GameplayNpcSpawn, SpawnedNpcsStandApartAndHeadForTheTaskPoints) {
+    const auto [role, seed] = GetParam();
+    world.random().seed(seed);
+    world.store().setInt("PREF_ROLE", role);
+    world.store().setInt("Level", static_cast<int>(seed % 3));
+    world.loadSceneNow(scenes::kGameplayScene);
+    while (npcs().empty()) {
+        world.stepFrames(1);
+    }
+    const float apart = 0.8f * 2.f * world.system<eng::NavMesh>().agentShape().radius;
+    std::vector<glm::vec3> tasks;
+    for (const eng::Ref<eng::GameObject>& p : LevelSceneContext::instance->taskInteractionPoints) {
+        tasks.push_back(p->transform().position());
+    }
+    const auto atATask = [&](glm::vec3 d) {
+        return std::any_of(tasks.begin(), tasks.end(),
+                           [&](glm::vec3 t) { return glm::distance(t, d) < 0.6f; });
+    };
+    for (int frame = 0; frame < 600; ++frame) {
+        world.stepFrames(1);
+        const std::vector<RoomWorkNPC_AI*> all = npcs();
+        for (std::size_t a = 0; a < all.size(); ++a) {
+            if (frame == 0) {
+                EXPECT_EQ(all[a]->state, RoomWorkNPC_AI::AIState::GoWorkPoint) << all[a]->name();
+                EXPECT_TRUE(atATask(all[a]->agent->destination())) << all[a]->name();
+            }
+            for (std::size_t b = a + 1; b < all.size(); ++b) {
+                const glm::vec3 d = all[a]->transform().position() - all[b]->transform().position();
+                ASSERT_GE(glm::length(glm::vec2(d.x, d.z)), apart) << "frame " << frame;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RolesAndSeeds, GameplayNpcSpawn,
+                         testing::Combine(testing::Values(kHuman, kMonster), testing::Values(1u, 2u, 3u)));
 
 // The seeker shows and hides the warning the level's HUD publishes.
 TEST_F(GameplayNpc, TheSeekerTakesTheHudsWarning) {

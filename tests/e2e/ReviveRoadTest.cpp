@@ -18,8 +18,8 @@ using nlohmann::json;
 class ReviveRoad : public e2e::RunnerScratch {
 protected:
     void writeStore(int tokens) {
-        // Level 2: the snow map, where the seeker finds the spawn within a minute.
-        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", tokens}});
+        // Level 1: the amusement park, where the seeker finds the spawn in a few seconds.
+        writeInts({{"Level", 1}, {"PREF_ROLE", 0}, {"RevivalCount", tokens}});
     }
     json play(double seconds) {
         const e2e::RunResult r = e2e::runRunner(
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ReviveRoad, TheSeekersStrikeOpensTheFailScreen) {
     writeStore(3);
-    const json s = play(49.5);
+    const json s = play(13.5);
     EXPECT_EQ(component(s, "FPS Player", "FPSPlayer")["dead"], true);
     EXPECT_EQ(component(s, "Scripts", "GameStat")["State"], "Failed");
     EXPECT_TRUE(object(s, "GamePlay Canvas/Fail Screen")) << "the fail screen is shown";
@@ -57,7 +57,7 @@ TEST_F(ReviveRoad, TheSeekersStrikeOpensTheFailScreen) {
 
 TEST_F(ReviveRoad, ATokenReviveFromTheFailScreenPlaysOn) {
     writeStore(3);
-    const json s = play(60);
+    const json s = play(40);
     const json body = component(s, "FPS Player", "FPSPlayer");
     EXPECT_EQ(body["dead"], false);
     EXPECT_EQ(body["hitPoints"], 100.0);
@@ -74,7 +74,7 @@ TEST_F(ReviveRoad, ATokenReviveFromTheFailScreenPlaysOn) {
 // the countdown ends in the fail step: the player stays dead behind the fail screen.
 TEST_F(ReviveRoad, WithoutTokensTheOfferRunsOutAndTheFailScreenStays) {
     writeStore(0);
-    const json s = play(60);
+    const json s = play(40);
     EXPECT_EQ(component(s, "FPS Player", "FPSPlayer")["dead"], true);
     EXPECT_TRUE(object(s, "GamePlay Canvas/Fail Screen"));
     EXPECT_FALSE(object(s, "GamePlay Canvas/Revive Screen")) << "the countdown closed the offer";

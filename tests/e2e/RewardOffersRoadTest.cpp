@@ -17,7 +17,7 @@ using nlohmann::json;
 class RewardOffersRoad : public e2e::RunnerScratch {
 protected:
     json play(double seconds) {
-        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
+        writeInts({{"Level", 1}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
         const e2e::RunResult r = e2e::runRunner(
             {"--scene", scenes::kGameplayScene, "--input",
              (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
-    const json s = play(60);
+    const json s = play(40);
     const json offers = component(s, "GamePlay Canvas/Revive Offer", "RewardedVideoHandler");
     EXPECT_EQ(offers["lastGrant"], "HandleShowResultRevivalCount");
     EXPECT_EQ(offers["Loadingpanel"], false);

@@ -1,5 +1,7 @@
 // The room NPC's brain: who is a threat, the work, pause and wander cycle on the world's random source, the
 // no-repeat work point pick, flights that stay in the room, the panic cries and death.
+#include "flow/GameStat.h"
+#include "hideseek/QuellarySingleton.h"
 #include "tests/hideseek/CrowdFixture.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +161,35 @@ TEST_F(CrowdTest, WithTheSoundOffTheCriesArePickedButSilent) {
     EXPECT_EQ(ai.state, State::Flee);
     EXPECT_NE(ai._lastPanicIdx, -1);
     EXPECT_EQ(plays("Panic A") + plays("Panic B") + plays("Steps"), 0u);
+}
+
+// In a level (a level flow manager and a round control) an NPC made frozen waits for the play gate: it stands
+// with no path while the gate is shut, and is on its way to work within one brain tick after it opens.
+TEST_F(CrowdTest, TheGateHoldsTheNpcUntilPlayStarts) {
+    eng::GameObject& flow = world.createObject("Level Flow");
+    flow.setActive(false); // runs no level start of its own
+    GameStat::instance = &flow.addComponent<GameStat>();
+    eng::GameObject& roundObj = world.createObject("Round");
+    roundObj.setActive(false);
+    QuellarySingleton& round = roundObj.addComponent<QuellarySingleton>();
+    QuellarySingleton::instance = &round;
+    round.GameplayStarted = false;
+
+    RoomWorkNPC_AI& ai = npc({-3.f, 0.f, 0.f});
+    ai.startFrozen = true;
+    ai.workPoints = workPoints({{4.f, 0.f, 4.f}});
+    show(ai);
+    const glm::vec3 at = ai.transform().position();
+    world.step(2.0);
+    EXPECT_FALSE(ai.agent->hasPath());
+    EXPECT_EQ(ai.state, State::Idle);
+    EXPECT_EQ(ai.transform().position(), at);
+
+    round.GameplayStarted = true;
+    world.step(static_cast<double>(ai.brainTick));
+    EXPECT_EQ(ai.state, State::GoWorkPoint);
+    EXPECT_TRUE(ai.agent->hasPath());
+    EXPECT_GT(glm::distance(ai.transform().position(), at), 0.1f);
 }
 
 // Death stops the mind, the agent, the animator and the cries, with one death cry.

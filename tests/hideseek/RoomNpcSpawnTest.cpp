@@ -1,6 +1,9 @@
 // The room NPC spawner, the damage entry and the ragdoll death: counts per role, creation points in turn,
 // HUD slots, the hunter and the release, a respawn, the count of the living, hits and the throw.
+#include "flow/GameStat.h"
 #include "hideseek/FleeAISpawner.h"
+#include "hideseek/MonsterTransformManager.h"
+#include "hideseek/QuellarySingleton.h"
 #include "hideseek/SimpleSeekerAI.h"
 #include "platform/ui/Image.h"
 #include "tests/hideseek/CrowdFixture.h"
@@ -66,9 +69,13 @@ TEST_F(SpawnTest, EachRoleGetsItsCountAtTheCreationPointsInTurn) {
     s.SpawnForRole(PlayerRole::Monster, player);
     ASSERT_EQ(s._spawned.size(), 5u);
     EXPECT_EQ(s._aliveCount, 5);
+    // The second round of points is taken: those NPCs stand beside them, one spacing (two radii) off.
     const float xs[] = {-4.f, 0.f, 4.f, -4.f, 0.f};
+    const float spacing = 2.f * world.system<eng::NavMesh>().agentShape().radius;
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_NEAR(s._spawned[i]->transform().position().x, xs[i], 0.01f) << "NPC " << i;
+        const glm::vec3 at = s._spawned[i]->transform().position();
+        const float off = glm::length(glm::vec2(at.x - xs[i], at.z - 2.f));
+        EXPECT_NEAR(off, i < 3 ? 0.f : spacing, 0.01f) << "NPC " << i;
         RoomWorkNPC_AI& ai = *s._spawned[i]->getComponent<RoomWorkNPC_AI>();
         EXPECT_EQ(ai.player.get(), player);
         EXPECT_FALSE(ai.startFrozen);
@@ -129,6 +136,45 @@ TEST_F(SpawnTest, TheReleaseStartsAFrozenTemplate) {
     EXPECT_GT(glm::distance(s._spawned[0]->transform().position(), start), 0.5f);
 }
 
+// Five NPCs made on one creation point stand apart from the first frame on (80 % of two agent radii at
+// least), each on the mesh and walking off to work: the first brain tick after the release heads for a
+// task point, for a template made frozen as for one that was not.
+TEST_F(SpawnTest, NpcsMadeOnOnePointStandApartAndHeadForWork) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen template" : "unfrozen template");
+        FleeAISpawner& s = spawner(1, {npcTemplate({.frozen = frozen})});
+        s.workPoints = workPoints({{5.f, 0.f, -5.f}, {-5.f, 0.f, -5.f}});
+        s.SpawnForRole(PlayerRole::Monster, player);
+        const float apart = 0.8f * 2.f * world.system<eng::NavMesh>().agentShape().radius;
+        const auto closest = [&] {
+            float best = 1e9f;
+            for (std::size_t a = 0; a < s._spawned.size(); ++a) {
+                for (std::size_t b = a + 1; b < s._spawned.size(); ++b) {
+                    glm::vec3 d =
+                        s._spawned[a]->transform().position() - s._spawned[b]->transform().position();
+                    best = std::min(best, glm::length(glm::vec2(d.x, d.z)));
+                }
+            }
+            return best;
+        };
+        EXPECT_GE(closest(), apart) << "as made";
+        world.frame(); // the first brain tick
+        for (const eng::Ref<eng::GameObject>& npc : s._spawned) {
+            const RoomWorkNPC_AI& ai = *npc->getComponent<RoomWorkNPC_AI>();
+            EXPECT_EQ(ai.state, RoomWorkNPC_AI::AIState::GoWorkPoint);
+            EXPECT_NEAR(std::abs(ai.agent->destination().x), 5.f, 0.1f);
+            EXPECT_NEAR(ai.agent->destination().z, -5.f, 0.1f);
+            EXPECT_FALSE(ai.agent->isStopped());
+        }
+        for (int f = 0; f < 60; ++f) {
+            EXPECT_GE(closest(), apart) << "frame " << f;
+            world.frame();
+        }
+        s.Clear();
+        world.frame();
+    }
+}
+
 // Only NPCs are counted, and a spawn that creates nothing starts from zero: neither can hold the win back.
 TEST_F(SpawnTest, TheCountHoldsOnlyNpcsOfTheLastSpawn) {
     FleeAISpawner& s = spawner(1, {npcTemplate({.brain = false})});
@@ -175,6 +221,44 @@ TEST_F(SpawnTest, TwoHitsOfThirtyKillAndTheBodyIsThrownFromTheWeapon) {
     EXPECT_NEAR(v.x, expected.x, 1e-3f) << "away from the weapon, as a change of momentum";
     EXPECT_NEAR(v.z, 0.f, 1e-3f);
     EXPECT_NEAR(spine->velocity().x, 0.f, 1e-4f) << "only the hip is thrown";
+}
+
+// The Monster's win comes with the fifth death only: each death before it counts down and the gate stays
+// open. A Human wins nothing by the same deaths.
+TEST_F(SpawnTest, OnlyTheLastDeathOfAMonstersPreyWins) {
+    eng::GameObject& flow = world.createObject("Level Flow");
+    flow.setActive(false); // runs no level start of its own
+    GameStat& level = flow.addComponent<GameStat>();
+    GameStat::instance = &level;
+    MonsterTransformManager& roles = flow.addComponent<MonsterTransformManager>();
+    level.monsterTransformManager = &roles;
+    eng::GameObject& celebration = world.createObject("Celebration");
+    celebration.setActive(false);
+    level.CelebrationPrefab = {&celebration};
+    eng::GameObject& roundObj = world.createObject("Round");
+    roundObj.setActive(false);
+    QuellarySingleton& round = roundObj.addComponent<QuellarySingleton>();
+    QuellarySingleton::instance = &round;
+
+    FleeAISpawner& s = spawner(2);
+    for (const PlayerRole role : {PlayerRole::Monster, PlayerRole::Human}) {
+        SCOPED_TRACE(toString(role));
+        store().setInt("PREF_ROLE", static_cast<int>(role));
+        roles.currentRole = role;
+        round.GameplayStarted = true;
+        s.SpawnForRole(role, player);
+        const std::vector<eng::Ref<eng::GameObject>> prey = s._spawned;
+        for (std::size_t i = 0; i < prey.size(); ++i) {
+            prey[i]->getComponent<RoomFleeDamageReceiver>()->ApplyDamage(60.f, {}, {}, &player->transform(),
+                                                                         true, false, nullptr, 0.f);
+            const bool last = i + 1 == prey.size();
+            const bool won = last && role == PlayerRole::Monster;
+            EXPECT_EQ(s._aliveCount, static_cast<int>(prey.size() - i - 1)) << "death " << i + 1;
+            EXPECT_EQ(celebration.activeSelf(), won) << "death " << i + 1;
+            EXPECT_EQ(round.GameplayStarted, !won) << "death " << i + 1;
+        }
+        celebration.setActive(false);
+    }
 }
 
 // The hip is found by name in any case; a ragdoll without one throws its first body. A second Die does
