@@ -40,7 +40,11 @@ void Time::setFixedDeltaTime(float s) {
 }
 
 std::chrono::system_clock::time_point Time::utcNow() const {
-    return utcClock_ ? utcClock_() : std::chrono::system_clock::now();
+    if (utcClock_) {
+        return utcClock_();
+    }
+    return kStartDate + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                            std::chrono::duration<double>(unscaledTime_));
 }
 
 std::chrono::system_clock::time_point Time::localNow() const {

@@ -7,10 +7,14 @@
 namespace eng {
 
 // The world's clocks. Scaled time follows the time scale; real time does not; the audio (DSP) clock follows
-// real time unless a test stalls it; wall-clock now is injectable.
+// real time unless a test stalls it. The UTC clock runs on real time from a fixed date, so the same input
+// gives the same game at any pace and on any day; a test may inject its own.
 class Time {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Where the UTC clock starts: 2025-01-01 00:00:00 UTC.
+    static constexpr std::chrono::system_clock::time_point kStartDate{std::chrono::seconds(1'735'689'600)};
 
     // Scaled seconds since start; the frame's scaled delta (the fixed step inside fixed-step callbacks).
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }

@@ -131,7 +131,8 @@ TEST_F(AdmobFullScreen, TheFirstAppOpenLoadOfEachSlotClearsItsFlagAndShowsByItsK
     EXPECT_EQ(log.countOf("KQ >> Admob: AppOpen Ad2 : LoadRequest"), 2u);
     EXPECT_EQ(log.countOf("FirstOpen AppOpen Ad2"), 1u) << "once per run";
 
-    world.time().setUtcClock([] { return std::chrono::system_clock::now() + std::chrono::hours(1); });
+    const auto anHourLater = world.time().utcNow() + std::chrono::hours(1);
+    world.time().setUtcClock([anHourLater] { return anHourLater; });
     remote->InGameAppOpen = true;
     log.clear();
     world.setFocus(true);

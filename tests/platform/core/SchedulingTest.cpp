@@ -1,7 +1,11 @@
 #include "platform/time/RoutineScheduler.h"
+#include "platform/time/Time.h"
 #include "tests/platform/core/Probe.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <cmath>
 
 using testing::ElementsAre;
 using testing_support::Journal;
@@ -194,6 +198,20 @@ TEST_F(Scheduling, ScaledWaitsHoldAtTimeScaleZeroRealWaitsDoNot) {
     world.time().setTimeScale(0.f);
     world.step(1.0);
     EXPECT_THAT(j, ElementsAre("r.real"));
+}
+
+// The UTC clock is the world's real time from a fixed date: a paused game still moves it, the host's does
+// not.
+TEST_F(Scheduling, TheUtcClockRunsOnRealTimeFromAFixedDate) {
+    using namespace std::chrono_literals;
+    EXPECT_EQ(world.time().utcNow(), eng::Time::kStartDate);
+    world.time().setTimeScale(0.f);
+    world.step(10.0);
+    EXPECT_EQ(std::chrono::round<std::chrono::milliseconds>(world.time().utcNow() - eng::Time::kStartDate),
+              std::chrono::milliseconds(std::lround(world.time().unscaledTime() * 1000.0)));
+    EXPECT_GE(world.time().utcNow() - eng::Time::kStartDate, 10s);
+    world.time().setLocalOffset(2h);
+    EXPECT_EQ(world.time().localNow() - world.time().utcNow(), 2h);
 }
 
 TEST_F(Scheduling, StopByHandleAndByName) {
