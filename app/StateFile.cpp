@@ -1,16 +1,20 @@
 #include "app/StateFile.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -117,20 +121,50 @@ json objectsJson(const eng::World& world) {
     return out;
 }
 
+// The world's UTC clock as ISO 8601 with milliseconds.
+std::string utcText(std::chrono::system_clock::time_point t) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(t);
+    const auto ms = std::chrono::floor<std::chrono::milliseconds>(t - seconds).count();
+    return fmt::format("{:%FT%T}.{:03}Z", seconds, ms);
+}
+
+json audioJson(const eng::World& world) {
+    const auto* audio = world.findSystem<eng::AudioSystem>();
+    return {{"listenerVolume", audio ? audio->listenerVolume() : 1.f},
+            {"listenerPaused", audio ? audio->listenerPaused() : false}};
+}
+
+// What a service stand-in was sent: the count, and the count by name.
+json tallyJson(const eng::sdk::NameTally* tally, const char* byName) {
+    json names = json::object();
+    if (tally) {
+        for (const auto& [name, n] : tally->counts()) {
+            names[name] = n;
+        }
+    }
+    return {{"count", tally ? tally->total() : 0}, {byName, std::move(names)}};
+}
+
 json stateJson(eng::World& world) {
     const eng::Time& t = world.time();
     const eng::Log& log = eng::Log::get();
+    const auto* analytics = world.findSystem<eng::sdk::Analytics>();
+    const auto* attribution = world.findSystem<eng::sdk::Attribution>();
     return {
         {"frames", t.frameCount()},
         {"gameTime", t.time()},
         {"realTime", t.unscaledTime()},
         {"timeScale", t.timeScale()},
+        {"utcTime", utcText(t.utcNow())},
         {"activeScene", world.activeSceneName()},
         {"loadedScenes", world.loadedScenes()},
         {"activeObjects", world.activeObjectCount()},
         {"objects", objectsJson(world)},
         {"player", playerJson(world)},
         {"store", storeJson(world.store())},
+        {"audio", audioJson(world)},
+        {"analytics", tallyJson(analytics ? &analytics->sent() : nullptr, "events")},
+        {"attribution", tallyJson(attribution ? &attribution->sent() : nullptr, "networks")},
         {"log",
          {{"info", log.count(eng::LogLevel::Info)},
           {"warning", log.count(eng::LogLevel::Warning)},

@@ -65,6 +65,15 @@ void GameStat::bindFailMethods(eng::MethodTable<GameStat>& t) {
 
 void GameStat::writeState(eng::StateWriter& out) const {
     out.write("State", stateName(State));
+    out.write("selectedRole", toString(selectedRole));
+    out.write("selectedMonsterIndex", selectedMonsterIndex);
+    out.write("SelectedLevel", SelectedLevel);
+    out.write("environment", currentEnvironmentIndex);
+    out.write("environmentScene", currentAdditiveSceneLoadedName);
+    out.write("totalEnemies", totalEnemies);
+    out.write("TotalNumberOfHeadshots", TotalNumberOfHeadshots);
+    out.write("TotalNumberOfCoinsPickedUp", TotalNumberOfCoinsPickedUp);
+    out.write("Score", Score);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -64,6 +64,7 @@ class GameplayTimerController : public eng::Component {
 
     void start() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override; // in RoundState.cpp
 
     void StartInitialCountdown();
     void StopRoundTimer() { _runningRound = false; }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "flow/PlayerRole.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/HumanData.h"
 #include "hideseek/MonsterData.h"
-#include "flow/PlayerRole.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -89,6 +89,7 @@ class MonsterTransformManager : public eng::Component {
 
     void start() override;
     void update() override;
+    void writeState(eng::StateWriter& out) const override; // in RoundState.cpp
 
     // --- role
     void ApplyRoleForLevel(PlayerRole role, int levelIndex, int forcedMonsterIndex, int forcedHumanIndex);

@@ -53,6 +53,7 @@ class QuellarySingleton : public eng::Component {
     void start() override;
     void update() override;
     void lateUpdate() override;
+    void writeState(eng::StateWriter& out) const override; // in RoundState.cpp
 
     // --- play
     void startingGame();

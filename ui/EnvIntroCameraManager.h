@@ -37,6 +37,7 @@ class EnvIntroCameraManager : public eng::Component {
 
     void awake() override;
     void onDestroy() override;
+    void writeState(eng::StateWriter& out) const override; // in EnvIntroCameraManagerState.cpp
 
     void PlayIntroForEnvironment(int envIndex);
     void SetLooseVCamDamping();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -92,6 +93,10 @@ bool AudioSource::canPlay(const char* what, const AudioClip& clip) const {
 }
 
 void AudioSource::record(PlayKind kind, const AudioClip& clip, float volume, double startAt) {
+    lastPlayed_ = clip;
+    if (plays_ < std::numeric_limits<int>::max()) {
+        ++plays_;
+    }
     AudioSystem& audio = world().system<AudioSystem>();
     audio.record(
         {name(), clip.name(), volume, s_.pitch, kind, startAt, dspNow(), s_.mute, audio.listenerVolume()});

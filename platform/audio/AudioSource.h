@@ -29,6 +29,7 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void writeState(StateWriter& out) const override; // in AudioSourceState.cpp
 
     const AudioClip& clip() const { return s_.clip; }
     // A different clip stops the clip that plays (one-shots go on).
@@ -75,6 +76,9 @@ public:
     void setTime(float seconds);
     // What reaches the ear: 0 when muted, else volume x listener volume (unless ignored).
     float effectiveVolume() const;
+    // The clip of the last start of any kind ("none" before one), and how many starts there were.
+    const AudioClip& lastPlayed() const { return lastPlayed_; }
+    int plays() const { return plays_; }
 
     // Plays a clip at a point from a new object that removes itself when the sound ends; null without a clip.
     static AudioSource* playClipAtPoint(World& world, const AudioClip& clip, glm::vec3 position,
@@ -117,6 +121,8 @@ private:
     std::vector<Voice> oneShots_;
     bool paused_ = false;
     bool temporary_ = false;
+    AudioClip lastPlayed_;
+    int plays_ = 0;
 };
 
 } // namespace eng

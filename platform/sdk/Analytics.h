@@ -2,6 +2,8 @@
 
 #include "platform/core/Subsystem.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -12,6 +14,26 @@ class World;
 }
 
 namespace eng::sdk {
+
+// How many of each name were sent: a count per name, so the tally stays as small as the set of names.
+class NameTally {
+public:
+    void add(const std::string& name) {
+        ++total_;
+        auto it = counts_.find(name);
+        if (it == counts_.end()) {
+            counts_.emplace(name, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    std::size_t total() const { return total_; }
+    const std::map<std::string, std::size_t, std::less<>>& counts() const { return counts_; }
+
+private:
+    std::size_t total_ = 0;
+    std::map<std::string, std::size_t, std::less<>> counts_;
+};
 
 // Stand-in of the analytics service: events with ordered parameters, kept for tests and the runner.
 class Analytics : public Subsystem {
@@ -29,12 +51,15 @@ public:
     explicit Analytics(World& world) { (void)world; }
 
     void logEvent(std::string name, std::vector<Parameter> parameters) {
+        sent_.add(name);
         events_.push_back({std::move(name), std::move(parameters)});
     }
     const std::vector<Event>& events() const { return events_; }
+    const NameTally& sent() const { return sent_; } // events by name
 
 private:
     std::vector<Event> events_;
+    NameTally sent_;
 };
 
 // Stand-in of the attribution service's ad-revenue connector: one record per paid impression.
@@ -51,11 +76,16 @@ public:
 
     explicit Attribution(World& world) { (void)world; }
 
-    void logAdRevenue(AdRevenue record) { records_.push_back(std::move(record)); }
+    void logAdRevenue(AdRevenue record) {
+        sent_.add(record.monetizationNetwork);
+        records_.push_back(std::move(record));
+    }
     const std::vector<AdRevenue>& records() const { return records_; }
+    const NameTally& sent() const { return sent_; } // records by monetization network
 
 private:
     std::vector<AdRevenue> records_;
+    NameTally sent_;
 };
 
 } // namespace eng::sdk
