@@ -14,9 +14,9 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
-#include "platform/core/SceneRefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberFormat.h"
@@ -102,6 +102,7 @@ void WeaponBehavior::onEnable() {
     if (isFlamer && flamerOwned()) {
         setActiveIfSet(FlamerButton, true);
     }
+    startFlameRay();
     if (isGrenade) {
         setActiveIfSet(SwitchButton, false);
         showGrenadeButtons(true);
@@ -178,10 +179,8 @@ bool WeaponBehavior::findLinks() {
     eng::World& w = world();
     myTransform = &gameObject();
     CameraControlComponent = FPSPlayer::findMainCameraControl(w);
-    ENG_FAIL_IF_V(
-        !CameraControlComponent, false,
-        "WeaponBehavior on '{}': no main camera with a CameraControl; the weapon is off",
-                    name());
+    ENG_FAIL_IF_V(!CameraControlComponent, false,
+                  "WeaponBehavior on '{}': no main camera with a CameraControl; the weapon is off", name());
     eng::GameObject& cam = CameraControlComponent->gameObject();
     mainCamTransform = &cam;
     CameraAnimatorComponent = cam.getComponent<eng::Animator>();
@@ -214,19 +213,18 @@ bool WeaponBehavior::findLinks() {
             aSources.emplace_back(s);
         }
     }
-    ENG_FAIL_IF_V(
-        !playerObj || !FPSPlayerComponent || !FPSWalkerComponent || !IronsightsComponent || !InputComponent ||
-            !MouseLookComponent,
-        false,
-        "WeaponBehavior on '{}': the player needs an FPSPlayer, a walker, Ironsights and "
-                    "an InputControl, the main camera a SmoothMouseLook; the weapon is off",
-                    name());
-    ENG_FAIL_IF_V(
-        !weaponObj || !PlayerWeaponsComponent || !WeaponPivotComponent || aSources.size() < kAudioSources,
-        false,
-        "WeaponBehavior on '{}': the weapon root needs PlayerWeapons, a WeaponPivot and "
-                    "three audio sources; the weapon is off",
-                    name());
+    ENG_FAIL_IF_V(!playerObj || !FPSPlayerComponent || !FPSWalkerComponent || !IronsightsComponent ||
+                      !InputComponent || !MouseLookComponent,
+                  false,
+                  "WeaponBehavior on '{}': the player needs an FPSPlayer, a walker, Ironsights and "
+                  "an InputControl, the main camera a SmoothMouseLook; the weapon is off",
+                  name());
+    ENG_FAIL_IF_V(!weaponObj || !PlayerWeaponsComponent || !WeaponPivotComponent ||
+                      aSources.size() < kAudioSources,
+                  false,
+                  "WeaponBehavior on '{}': the weapon root needs PlayerWeapons, a WeaponPivot and "
+                  "three audio sources; the weapon is off",
+                  name());
     firefx = aSources[0];
     otherfx = aSources[1];
     autoFireAsource1 = aSources[0];

@@ -729,6 +729,7 @@ private:
     glm::vec3 cameraOffset(glm::vec3 offset, bool sideways, bool upward) const;
     WeaponObjectPool* objectPool() const;
     // --- the flame ray
+    void startFlameRay();
     eng::Routine flameWhileHeld();
     void burnEnemy(AI& brain);
     void countBurnOnce(AI& brain);

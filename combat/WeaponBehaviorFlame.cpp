@@ -67,10 +67,15 @@ void markBurned(eng::GameObject& obj) {
 
 void WeaponBehavior::FlameFlagTrue() {
     FlameFlag = true;
-    if (!gameObject().activeInHierarchy()) {
+    startFlameRay();
+}
+
+// Started again on each press, and when the weapon shows again with the flag still on: hiding the weapon
+// stops its routines.
+void WeaponBehavior::startFlameRay() {
+    if (!FlameFlag || !gameObject().activeInHierarchy()) {
         return;
     }
-    // Started again on each press: hiding the weapon stops the one before.
     stopRoutine(flameRay_);
     flameRay_ = startRoutine(flameWhileHeld());
 }

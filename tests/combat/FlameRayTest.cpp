@@ -153,6 +153,25 @@ TEST_F(FlameRayTest, TheRayRunsWhileTheButtonIsHeld) {
     EXPECT_EQ(counter->KilledEnemies, 2);
 }
 
+// A weapon switch hides the flamethrower and stops its routines; shown again with the flag still on, the ray
+// runs again without a new press.
+TEST_F(FlameRayTest, TheRayComesBackWhenTheFlamethrowerShowsAgainWithTheFlagOn) {
+    CharacterDamage& first = burnable(0.f);
+    CharacterDamage& second = burnable(3.f);
+    flame->gameObject().setActive(true);
+    flame->FlameFlagTrue();
+    world.step(0.1);
+    ASSERT_TRUE(burned(first));
+    flame->setEnabled(true); // as in a level, where its start finds the player
+    flame->gameObject().setActive(false);
+    world.step(0.1);
+    flame->gameObject().setActive(true);
+    aimFrom(3.f);
+    world.step(0.1);
+    EXPECT_TRUE(burned(second));
+    EXPECT_EQ(counter->KilledEnemies, 2);
+}
+
 struct RayCase {
     const char* name;
     int wallLayer; // -1: nothing in front
