@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -93,20 +94,19 @@ NavMesh::~NavMesh() = default;
 // ---------------------------------------------------------------- building
 
 void NavMesh::rebuild() {
-    const std::size_t triangles = build();
-    if (mesh_) {
-        logInfoF("NavMesh: built from {} triangles", triangles);
-    }
+    announce_ = true;
+    readSettings();
+    build();
 }
 
-// Quietly: a door moved by a tween builds the mesh every frame.
+// Quietly unless a load or a caller asked for it: a door moved by a tween builds the mesh every frame.
 std::size_t NavMesh::build() {
+    const bool announce = std::exchange(announce_, false);
     dirty_ = false;
     ++generation_;
     builtVersion_ = geometryVersion();
     crowd_.reset(); // it points into the old mesh
     mesh_.reset();
-    readSettings();
     NavGeometry geometry;
     collectGeometry(geometry);
     mesh_ = NavMeshBuilder::build(geometry, shape_);
@@ -117,6 +117,9 @@ std::size_t NavMesh::build() {
         logError("NavMesh: the path query could not start; no navigation mesh");
         mesh_.reset();
         return 0;
+    }
+    if (announce) {
+        logInfoF("NavMesh: built from {} triangles", geometry.triangleCount());
     }
     return geometry.triangleCount();
 }
@@ -171,9 +174,13 @@ bool NavMesh::hasMesh() {
     return ready();
 }
 
+// Scenes loaded together, and the colliders their objects register after the load, make one build at the
+// next query.
 void NavMesh::sceneLoaded(const char* name) {
     (void)name;
-    rebuild();
+    readSettings();
+    dirty_ = true;
+    announce_ = true;
 }
 
 // ---------------------------------------------------------------- queries

@@ -29,10 +29,10 @@ struct DetourCrowdDeleter {
 };
 
 // The navigation mesh of the loaded scenes, built from their static colliders marked walkable or obstacle
-// when a scene loads, and again at the next query after such a collider is shown, hidden, enabled, disabled,
-// moved by code, changed or destroyed (a door that opens lets paths through). Agents move on it after the
-// every-frame pass and keep apart through a Detour crowd; they find their place on a new mesh before they
-// move again.
+// once at the first query after scenes load, and again at the next query after such a collider is shown,
+// hidden, enabled, disabled, moved by code, changed or destroyed (a door that opens lets paths through).
+// Agents move on it after the every-frame pass and keep apart through a Detour crowd; they find their place
+// on a new mesh before they move again.
 class NavMesh : public Subsystem {
 public:
     static constexpr int AllAreas = -1;
@@ -114,6 +114,7 @@ private:
     std::uint32_t generation_ = 0;
     std::uint64_t builtVersion_ = 0; // of the colliders the mesh was built from
     bool dirty_ = true;
+    bool announce_ = false; // the next build says so in the log
     std::vector<Ref<NavAgent>> agents_;
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> crowd_;
     std::vector<Ref<NavAgent>> crowdAgents_; // by crowd slot

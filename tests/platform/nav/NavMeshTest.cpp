@@ -179,6 +179,31 @@ TEST_F(NavScenes, TheMeshCoversEveryLoadedSceneAndFollowsLoadsAndUnloads) {
     EXPECT_TRUE(nav().samplePosition({40.f, 0.f, 0.f}, 0.5f, hit));
 }
 
+// A level and the scene it loads beside it in the same frame cost one build, with its line in the log, and
+// the frames after it none.
+TEST_F(NavScenes, ScenesLoadedTogetherBuildTheMeshOnce) {
+    world.registerScene("Level", [](eng::World& w) {
+        floor(w);
+        w.loadScene("Annex", eng::LoadMode::Additive);
+    });
+    world.registerScene("Annex", [](eng::World& w) {
+        box(w, "AnnexFloor", {40.f, -0.5f, 0.f}, {10.f, 1.f, 10.f}, NavArea::Walkable);
+    });
+    const std::uint32_t before = nav().generation();
+    world.loadScene("Level");
+    world.frame();
+    world.frame();
+    NavHit hit;
+    EXPECT_TRUE(nav().samplePosition({40.f, 0.f, 0.f}, 0.5f, hit));
+    world.frame();
+    EXPECT_EQ(nav().generation() - before, 1u);
+    const auto built =
+        std::count_if(log.lines().begin(), log.lines().end(), [](const eng::LogCapture::Line& l) {
+            return l.text.find("NavMesh: built from") != std::string::npos;
+        });
+    EXPECT_EQ(built, 1);
+}
+
 TEST_F(NavScenes, DestroyingAWalkableColliderTakesItsFloorAway) {
     load("Two", [](eng::World& w) {
         floor(w);
