@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and plays the default road with the runner and the shipped service settings, for 60 s unless
+# Sets up, builds the runner (only what it plays) and plays the default road with the runner and the shipped service settings, for 60 s unless
 # --seconds or --frames is given. Extra arguments go to the runner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh default
+scripts/build.sh default quellary
 length=(--seconds 60)
 for arg in "$@"; do
     case "$arg" in

@@ -15,18 +15,19 @@ namespace {
 
 using nlohmann::json;
 
-class ReviveRoad : public e2e::RunnerScratch {
+class ReviveRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     void writeStore(int tokens) {
-        // Level 1: the amusement park, where the seeker finds the spawn in a few seconds.
-        writeInts({{"Level", 1}, {"PREF_ROLE", 0}, {"RevivalCount", tokens}});
+        // Level 2: the snow map, whose seeker waits within a few seconds' walk of the hider's spawn.
+        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", tokens}});
     }
     json play(double seconds) {
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kGameplayScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "revive.txt").string(), "--seconds",
-             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
-            dir);
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "revive.txt").string(), "--seconds",
+                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
+                            store.string(), "--state-out", state.string()},
+                           dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         const json s = json::parse(e2e::readText(state));
         EXPECT_EQ(s["log"]["error"], 0) << r.err;
@@ -46,18 +47,18 @@ protected:
     }
 };
 
-TEST_F(ReviveRoad, TheSeekersStrikeOpensTheFailScreen) {
+TEST_P(ReviveRoad, TheSeekersStrikeOpensTheFailScreen) {
     writeStore(3);
-    const json s = play(13.5);
+    const json s = play(6.9);
     EXPECT_EQ(component(s, "FPS Player", "FPSPlayer")["dead"], true);
     EXPECT_EQ(component(s, "Scripts", "GameStat")["State"], "Failed");
     EXPECT_TRUE(object(s, "GamePlay Canvas/Fail Screen")) << "the fail screen is shown";
     EXPECT_FALSE(object(s, "GamePlay Canvas/Revive Screen"));
 }
 
-TEST_F(ReviveRoad, ATokenReviveFromTheFailScreenPlaysOn) {
+TEST_P(ReviveRoad, ATokenReviveFromTheFailScreenPlaysOn) {
     writeStore(3);
-    const json s = play(40);
+    const json s = play(15);
     const json body = component(s, "FPS Player", "FPSPlayer");
     EXPECT_EQ(body["dead"], false);
     EXPECT_EQ(body["hitPoints"], 100.0);
@@ -72,13 +73,15 @@ TEST_F(ReviveRoad, ATokenReviveFromTheFailScreenPlaysOn) {
 
 // Without tokens the offer shows only the rewarded button, so the token click finds nothing to press and
 // the countdown ends in the fail step: the player stays dead behind the fail screen.
-TEST_F(ReviveRoad, WithoutTokensTheOfferRunsOutAndTheFailScreenStays) {
+TEST_P(ReviveRoad, WithoutTokensTheOfferRunsOutAndTheFailScreenStays) {
     writeStore(0);
-    const json s = play(40);
+    const json s = play(15);
     EXPECT_EQ(component(s, "FPS Player", "FPSPlayer")["dead"], true);
     EXPECT_TRUE(object(s, "GamePlay Canvas/Fail Screen"));
     EXPECT_FALSE(object(s, "GamePlay Canvas/Revive Screen")) << "the countdown closed the offer";
     EXPECT_EQ(s["store"]["RevivalCount"]["value"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReviveRoad, e2e::roadSeeds());
 
 } // namespace

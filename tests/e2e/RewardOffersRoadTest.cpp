@@ -14,15 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-class RewardOffersRoad : public e2e::RunnerScratch {
+class RewardOffersRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     json play(double seconds) {
-        writeInts({{"Level", 1}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kGameplayScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",
-             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
-            dir);
+        writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",
+                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
+                            store.string(), "--state-out", state.string()},
+                           dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         const json s = json::parse(e2e::readText(state));
         EXPECT_EQ(s["log"]["error"], 0) << r.err;
@@ -38,8 +39,8 @@ protected:
     }
 };
 
-TEST_F(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
-    const json s = play(40);
+TEST_P(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
+    const json s = play(15);
     const json offers = component(s, "GamePlay Canvas/Revive Offer", "RewardedVideoHandler");
     EXPECT_EQ(offers["lastGrant"], "HandleShowResultRevivalCount");
     EXPECT_EQ(offers["Loadingpanel"], false);
@@ -48,5 +49,7 @@ TEST_F(RewardOffersRoad, TheTokenOfferGrantsTwoTokensAndOneRevivesThePlayer) {
     EXPECT_EQ(body["dead"], false);
     EXPECT_EQ(body["hitPoints"], 100.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RewardOffersRoad, e2e::roadSeeds());
 
 } // namespace

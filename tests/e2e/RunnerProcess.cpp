@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -97,8 +98,11 @@ std::vector<std::string> lines(const std::string& text) {
 
 RunnerScratch::RunnerScratch() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          ("quellary-e2e-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    // A parameterised test's names hold '/': one folder per test all the same.
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir =
+        std::filesystem::temp_directory_path() / ("quellary-e2e-" + std::to_string(::getpid()) + "-" + name);
     store = dir / "store.db";
     state = dir / "state.json";
     std::filesystem::remove_all(dir);

@@ -32,6 +32,11 @@ RunResult runRunner(const std::vector<std::string>& args, const std::filesystem:
 std::string readText(const std::filesystem::path& file);
 std::vector<std::string> lines(const std::string& text);
 
+// The seeds a road test plays its road with: a road holds whatever the level's random choices are.
+inline auto roadSeeds(unsigned count = 20) {
+    return ::testing::Range(0u, count);
+}
+
 // A scratch folder per test, where the runner runs and writes its store and state; the runner must be built.
 class RunnerScratch : public ::testing::Test {
 protected:
