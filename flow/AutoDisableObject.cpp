@@ -6,7 +6,9 @@ void AutoDisableObject::bindMethods(eng::MethodTable<AutoDisableObject>& t) {
     t.bind("DisabeObject", &AutoDisableObject::DisabeObject);
 }
 
+// A hide still pending from an earlier show would cut this one short: each show gets its full time.
 void AutoDisableObject::onEnable() {
+    cancelInvoke("DisabeObject");
     invoke(&AutoDisableObject::DisabeObject, Time);
 }
 

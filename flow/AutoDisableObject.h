@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 
-// Hides its object `Time` seconds of game time after each enable.
+// Hides its object `Time` seconds of game time after its latest enable.
 class AutoDisableObject : public eng::Component {
     ENG_CLASS(AutoDisableObject, eng::Component)
 

@@ -49,10 +49,11 @@ void ButtonFunctions::RestartBtn() {
     }
 }
 
-// The flamethrower retry is offered through the reward offers; offline their notice says why it is not.
+// The button has no retry behind it: all it does is show the reward offers' no-connection notice.
 void ButtonFunctions::RestartWithFlameThrowerBtn() {
-    if (RewardedVideoHandler* offers = RewardedVideoHandler::instance.get()) {
-        offers->showNoConnectionNotice();
+    const RewardedVideoHandler* offers = RewardedVideoHandler::instance.get();
+    if (offers && offers->NoInternetConnectionPrefab) {
+        world().instantiate(offers->NoInternetConnectionPrefab);
     }
 }
 

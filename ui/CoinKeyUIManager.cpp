@@ -49,11 +49,7 @@ void CoinKeyUIManager::start() {
 }
 
 void CoinKeyUIManager::AddCoins(int delta) {
-    eng::KeyValueStore& store = world().store();
-    // The wallet never goes below empty, whatever a caller takes away.
-    if (GameStat::addToSavedInt(store, keys::Coins, delta) < 0) {
-        store.setInt(keys::Coins, 0);
-    }
+    GameStat::addToSavedInt(world().store(), keys::Coins, delta);
     refresh();
 }
 

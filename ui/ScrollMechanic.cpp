@@ -27,7 +27,10 @@ void ScrollMechanic::start() {
         contentSize->padding.top = middle - heightText;
         contentSize->padding.bottom = middle - heightText;
     }
-    countCheck = eng::math::ceilToInt(2.0f * middle / heightTemplate);
+    // A row height that is not positive fits no count of rows; Initialize refuses it and says so.
+    if (heightTemplate > 0.0f) {
+        countCheck = eng::math::ceilToInt(2.0f * middle / heightTemplate);
+    }
 }
 
 // --- building the rows
@@ -35,6 +38,9 @@ void ScrollMechanic::start() {
 void ScrollMechanic::Initialize(const std::vector<std::string>& data, bool infinite, int firstTarget) {
     ENG_FAIL_IF(!contentTarget || !templateValues, "ScrollMechanic on '{}': no content or row template",
                 name());
+    ENG_FAIL_IF(!(heightTemplate > 0.0f),
+                "ScrollMechanic on '{}': row height {} is not above 0; no rows built", name(),
+                heightTemplate);
     const int n = static_cast<int>(data.size());
     countTotal = n;
     clearRows();

@@ -288,15 +288,20 @@ TEST_F(RewardOffers, OfflineEveryOfferShowsOnlyTheNoConnectionNotice) {
     }
 }
 
-TEST_F(RewardOffers, TheFlamethrowerRetryButtonShowsTheNoticeOnlyOffline) {
+// Online or not, the flamethrower retry button only shows the no-connection notice.
+TEST_F(RewardOffers, TheFlamethrowerRetryButtonShowsTheNoticeWhateverTheConnection) {
     makeHandler();
     auto& buttons = world.createObject("Buttons").addComponent<ButtonFunctions>();
     world.frame();
-    buttons.RestartWithFlameThrowerBtn();
-    EXPECT_FALSE(shown("No Internet"));
-    setOnline(false);
-    buttons.RestartWithFlameThrowerBtn();
-    EXPECT_TRUE(shown("No Internet"));
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        setOnline(online);
+        buttons.RestartWithFlameThrowerBtn();
+        ASSERT_TRUE(shown("No Internet"));
+        EXPECT_FALSE(confirmShown());
+        world.destroy(*world.find("No Internet"));
+        world.frame();
+    }
 }
 
 // ---------------------------------------------------------------- missing scene objects

@@ -46,6 +46,12 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return o ? *o : world.createObject("missing");
     }
+    // Clicks the button at path and says whether the click went through; a missing one fails the test.
+    bool click(const std::string& path) {
+        eng::Button* b = obj(path).getComponent<eng::Button>();
+        EXPECT_NE(b, nullptr) << path << " has no button";
+        return b && b->click();
+    }
     std::size_t deathSounds() {
         std::size_t n = 0;
         for (const eng::PlayRecord& p : world.system<eng::AudioSystem>().plays()) {
@@ -238,12 +244,12 @@ TEST_F(LevelFail, TheWeaponAfterAReviveFallsBackToTheSavedWeaponThenTheFirst) {
 
 TEST_F(LevelFail, PauseAndResumeSetTimeAndTheHudButLeaveTheState) {
     start();
-    obj("Player Canvas/Pause Button").getComponent<eng::Button>()->click();
+    click("Player Canvas/Pause Button");
     EXPECT_EQ(world.time().timeScale(), 0.f);
     EXPECT_TRUE(shown(gs().PausePanel));
     EXPECT_FALSE(hudOn());
     EXPECT_EQ(gs().State, GameStat::GameState::Playing);
-    obj("GamePlay Canvas/Pause Panel/Resume Button").getComponent<eng::Button>()->click();
+    click("GamePlay Canvas/Pause Panel/Resume Button");
     EXPECT_EQ(world.time().timeScale(), 1.f);
     EXPECT_FALSE(shown(gs().PausePanel));
     EXPECT_TRUE(hudOn());
@@ -258,9 +264,7 @@ TEST_F(LevelFail, RetryAndHomeLeaveThroughTheirLoadingScreensAfterTheTimeLock) {
         world.step(0.02);
         QuellarySingleton::instance->StopGameplay(); // the round is over: time held at 0
         ASSERT_EQ(world.time().timeScale(), 0.f);
-        EXPECT_TRUE(
-            obj(std::string("GamePlay Canvas/Fail Screen/") + button).getComponent<eng::Button>()->click())
-            << button;
+        EXPECT_TRUE(click(std::string("GamePlay Canvas/Fail Screen/") + button)) << button;
         if (std::string(button) == "Retry With Flamethrower Button") {
             EXPECT_EQ(world.store().getInt("UseFlamethrower"), 1);
         }

@@ -57,6 +57,16 @@ TEST_F(SceneUtilities, AutoDisableObjectHidesAfterEachEnableOnGameTime) {
     obj.setActive(true);
     world.step(1.1);
     EXPECT_FALSE(obj.activeSelf());
+
+    // Hidden and shown again within its time (a second kill message): the new show gets the whole second.
+    obj.setActive(true);
+    world.step(0.6);
+    obj.setActive(false);
+    obj.setActive(true);
+    world.step(0.6);
+    EXPECT_TRUE(obj.activeSelf()) << "the first show's hide is dropped";
+    world.step(0.5);
+    EXPECT_FALSE(obj.activeSelf());
 }
 
 TEST_F(SceneUtilities, OnNextObjectShowsTheNextAndHidesItself) {

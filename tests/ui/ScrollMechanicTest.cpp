@@ -237,6 +237,64 @@ TEST_F(ScrollMechanicTest, SnapStartsOnlyBelowTheMinimumSpeedWithTheButtonUp) {
     }
 }
 
+// A fling inside the list: the inertia is the last drag frame's move, and the released content glides on
+// by it while it decays by the inertia sense each frame.
+TEST_F(ScrollMechanicTest, AFlingGlidesOnByTheLastMoveAndDecaysByTheInertiaSense) {
+    init(10, false);
+    world.frame();
+    content_->setAnchoredPosition({0.0f, 100.0f});
+    beginDrag(300.0f);
+    heldFrame(310.0f);
+    heldFrame(320.0f);
+    EXPECT_NEAR(wheel->inertia, 10.0f, 1e-3f);
+    release();
+    float inertia = wheel->inertia;
+    for (int i = 0; i < 3; ++i) {
+        const float before = y();
+        world.frame();
+        EXPECT_NEAR(y(), before + inertia, 1e-3f);
+        inertia *= 1.0f - 4.0f * kFrame;
+        EXPECT_NEAR(wheel->inertia, inertia, 1e-3f);
+    }
+}
+
+// Gliding past an elastic end, the inertia is cut by how far out the content has gone: all of it at 50.
+TEST_F(ScrollMechanicTest, AGlidePastAnElasticEndLosesItsInertiaByTheStretch) {
+    init(10, false);
+    world.frame();
+    content_->setAnchoredPosition({0.0f, 0.0f});
+    wheel->inertia = -10.0f;
+    world.frame();
+    EXPECT_FLOAT_EQ(y(), -10.0f);
+    EXPECT_FLOAT_EQ(wheel->inertia, -10.0f * (1.0f - 10.0f / 50.0f));
+    world.frame();
+    EXPECT_FLOAT_EQ(y(), -18.0f);
+    EXPECT_FLOAT_EQ(wheel->inertia, -8.0f * (1.0f - 18.0f / 50.0f));
+}
+
+// A row height of 0 or less fits no count of rows: the wheel builds none and says so once.
+TEST_F(ScrollMechanicTest, ARowHeightNotAboveZeroIsRefusedWithOneLine) {
+    for (const float height : {0.0f, -27.0f, std::nanf("")}) {
+        SCOPED_TRACE(height);
+        eng::GameObject& obj = world.createObject("Bad Wheel", wheel->gameObject().parent());
+        obj.addComponent<eng::RectTransform>().setSizeDelta({200.0f, 4.0f * kPitch});
+        auto& bad = obj.addComponent<ScrollMechanic>();
+        bad.templateValues = wheel->templateValues;
+        bad.contentTarget = &world.createObject("Bad Content", &obj).addComponent<eng::RectTransform>();
+        bad.heightTemplate = height;
+        world.frame();
+        const std::size_t before = log.lines().size();
+        bad.Initialize({"a", "b", "c"}, true, 0);
+        world.frame();
+        EXPECT_EQ(bad.rowCount(), 0);
+        EXPECT_FALSE(bad.isInitialized);
+        ASSERT_EQ(log.lines().size(), before + 1);
+        EXPECT_EQ(log.lines().back().level, eng::LogLevel::Error);
+        world.destroy(obj);
+        world.frame();
+    }
+}
+
 TEST_F(ScrollMechanicTest, CentreRowRoundsHalvesToEven) {
     init(10, false);
     world.frame();

@@ -47,7 +47,9 @@ TEST_F(Wallet, LabelsFollowTheStoreEveryHalfSecondOfRealTimeAlsoWhilePaused) {
     EXPECT_EQ(coins.text, "41");
 }
 
-TEST_F(Wallet, AddingUpdatesEveryLabelAtOnceAndCoinsNeverGoBelowZero) {
+// Adding is the stored value plus the change, whatever its sign: the wallet display takes no floor of its
+// own.
+TEST_F(Wallet, AddingUpdatesEveryLabelAtOnceAndAddsTheChangeAsGiven) {
     CoinKeyUIManager& wallet = make("Wallet");
     eng::Text& a = text("A");
     eng::Text& b = text("B");
@@ -59,11 +61,11 @@ TEST_F(Wallet, AddingUpdatesEveryLabelAtOnceAndCoinsNeverGoBelowZero) {
     wallet.AddKeys(1);
     EXPECT_EQ(world.store().getInt("Key"), 1);
     wallet.AddCoins(-250);
-    EXPECT_EQ(world.store().getInt("Coins"), 0);
-    EXPECT_EQ(a.text, "0");
+    EXPECT_EQ(world.store().getInt("Coins"), -150);
+    EXPECT_EQ(a.text, "-150");
     world.destroy(b.gameObject());
     world.frame();
-    wallet.AddCoins(5); // a label that is gone is skipped
+    wallet.AddCoins(155); // a label that is gone is skipped
     EXPECT_EQ(a.text, "5");
     wallet.SetCoins(999); // the argument is not kept: the store is
     EXPECT_EQ(wallet.coins, 5);
