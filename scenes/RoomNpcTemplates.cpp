@@ -97,7 +97,7 @@ eng::GameObject& buildNpc(eng::World& w, const NpcKind& kind) {
     auto& agent = npc.addComponent<eng::NavAgent>();
     agent.speed = kind.moveSpeed;
     auto& ai = npc.addComponent<RoomWorkNPC_AI>();
-    // Unfrozen: the gate holds the NPC before play, and the spawner's release needs no restart.
+    // Unfrozen: the gate holds the NPC before play; the spawner's release begins it with its room and work.
     ai.startFrozen = false;
     ai.aiIcon = kind.face;
     ai.moveSpeed = kind.moveSpeed;
