@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <system_error>
 
 namespace app {
@@ -23,17 +25,23 @@ std::string readWholeFile(const fs::path& file, std::string& text) {
         return "it is not a regular file";
     }
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    if (!in || !(out << in.rdbuf())) {
-        return "it cannot be opened";
+    if (!in) {
+        return std::strerror(errno);
     }
-    text = out.str();
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::strerror(errno);
+    }
     return {};
 }
 
 // Every way the text can be wrong (syntax, a number out of range, bad UTF-8, a wrong type or field) ends
 // here as a line, never as an exception out of the runner.
-std::string readServicesText(std::string_view text, std::string_view source, eng::sdk::ServiceSettings& settings) {
+std::string readServicesText(std::string_view text, std::string_view source,
+                             eng::sdk::ServiceSettings& settings) {
+    if (text.empty()) {
+        return fmt::format("services file '{}' is empty: it must hold one JSON object", source);
+    }
     std::string why = eng::sdk::parseServiceSettings(text, settings);
     return why.empty() ? why : fmt::format("services file '{}' {}", source, why);
 }

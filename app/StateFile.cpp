@@ -10,13 +10,16 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -176,11 +179,35 @@ json stateJson(eng::World& world) {
 
 // Text that is not valid UTF-8 (a hand-edited store, a name) is written with U+FFFD in place of the bad
 // bytes.
-bool writeStateFile(const std::filesystem::path& file, eng::World& world) {
-    const std::string text = stateJson(world).dump(2, ' ', false, json::error_handler_t::replace);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    return static_cast<bool>(out);
+std::string writeStateFile(const std::filesystem::path& file, eng::World& world) {
+    const std::string text = stateJson(world).dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+    std::filesystem::path temp = file;
+    temp += fmt::format(".tmp-{}", ::getpid());
+    // O_EXCL: never write through a name someone else put there.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return why;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return why;
+    }
+    return {};
 }
 
 } // namespace app

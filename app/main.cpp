@@ -1,6 +1,7 @@
 // The runner: boots the build's first scene (or --scene), plays an input script and runs frames of 1/60 s.
 #include "app/ServicesFile.h"
 #include "app/StateFile.h"
+#include "combat/ControlNames.h"
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
@@ -215,6 +216,9 @@ std::string openStore(eng::World& world, const Options& o, fs::path& path) {
     }
     // Only a regular file (or none yet): a FIFO would block the open for ever, a folder cannot hold a save.
     fs::file_status status = fs::status(path, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
+        return fmt::format("cannot reach the store '{}': {}", path.string(), ec.message());
+    }
     if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) {
         return fmt::format("the store '{}' is not a regular file", path.string());
     }
@@ -224,17 +228,21 @@ std::string openStore(eng::World& world, const Options& o, fs::path& path) {
 }
 
 // The end of a run: quit (saves the store), the state file, the summary. A save that failed is never a
-// success: this run's progress is lost, and the caller must know.
+// success: this run's progress is lost, and the caller must know. Each failure has its own line.
 int finish(eng::World& world, const Options& o, const fs::path& storePath) {
     world.quit();
     const std::string saveError = world.store().saveError();
-    const bool stateWritten = o.stateOut.empty() || app::writeStateFile(o.stateOut, world);
+    const std::string stateError =
+        o.stateOut.empty() ? std::string() : app::writeStateFile(o.stateOut, world);
+    if (!stateError.empty()) {
+        fail(fmt::format("cannot write the state to '{}': {}", o.stateOut, stateError));
+    }
     if (!saveError.empty()) {
         return fail(fmt::format("cannot save the store to '{}': {}", storePath.string(), saveError),
                     kStoreNotSaved);
     }
-    if (!stateWritten) {
-        return fail(fmt::format("cannot write the state to '{}'", o.stateOut), kStateNotWritten);
+    if (!stateError.empty()) {
+        return kStateNotWritten;
     }
     if (!o.quiet) {
         fmt::print("quellary: {} frames, game time {:.3f} s, active scene '{}', {} store keys in '{}'\n",
@@ -244,13 +252,42 @@ int finish(eng::World& world, const Options& o, const fs::path& storePath) {
     return 0;
 }
 
+// Two names for one file, also through a link or "./": by identity when both exist, else by path.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        return fs::equivalent(a, b, ec);
+    }
+    return fs::weakly_canonical(fs::absolute(a, ec), ec) == fs::weakly_canonical(fs::absolute(b, ec), ec);
+}
+
+// The state file is written over: it may not be a file the run reads.
+std::string checkOutput(const Options& o, const fs::path& storePath) {
+    if (o.stateOut.empty()) {
+        return {};
+    }
+    const std::pair<const char*, fs::path> inputs[] = {
+        {"--store", storePath}, {"--input", o.input}, {"--services", o.services}};
+    for (const auto& [option, path] : inputs) {
+        if (!path.empty() && sameFile(o.stateOut, path)) {
+            return fmt::format("--state-out '{}' names the same file as {} '{}'", o.stateOut, option,
+                               path.string());
+        }
+    }
+    return {};
+}
+
 int run(const Options& o) {
     RunPlan plan;
     if (std::string why = checkOptions(o, plan); !why.empty()) {
         return fail(why);
     }
+    const std::optional<fs::path> chosenStore = o.store.empty() ? defaultStorePath() : fs::path(o.store);
+    if (std::string why = checkOutput(o, chosenStore.value_or(fs::path())); !why.empty()) {
+        return fail(why);
+    }
     eng::InputScript script;
-    if (!o.input.empty() && !script.load(o.input)) {
+    if (!o.input.empty() && !script.load(o.input, &controls::names())) {
         return fail(script.error());
     }
     eng::World world;
@@ -299,10 +336,22 @@ int main(int argc, char** argv) {
         // Help and version requests come through here too, with exit code 0.
         return e.get_exit_code() == 0 ? app.exit(e) : fail(e.what());
     }
-    // An empty value would silently mean "not given" (for --store: the user's real save).
+    // An empty value would silently mean "not given" (for --store: the user's real save); a value that is one
+    // of our own options is a value left out ("--store --quiet"). A path starting with "-" is still possible
+    // as "--store=./-x".
     for (const CLI::Option* opt : app.get_options()) {
-        if (opt->count() > 0 && opt->get_expected_min() > 0 && opt->as<std::string>().empty()) {
+        if (opt->count() == 0 || opt->get_expected_min() == 0) {
+            continue;
+        }
+        const std::string value = opt->as<std::string>();
+        if (value.empty()) {
             return fail(fmt::format("{} needs a value, got ''", opt->get_name()));
+        }
+        for (const CLI::Option* other : app.get_options()) {
+            if (other->check_name(value) ||
+                (value.starts_with("--") && other->check_lname(value.substr(2)))) {
+                return fail(fmt::format("{} needs a value", opt->get_name()));
+            }
         }
     }
     eng::Log::get().setStderr(!o.quiet);

@@ -9,13 +9,18 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace eng {
 
 namespace {
 
 using Tokens = std::vector<std::string_view>;
+
+// A token echoed in an error line, cut short: a 1 MB bad word is no line to print.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
 
 Tokens split(std::string_view line) {
     Tokens out;
@@ -84,7 +89,7 @@ public:
         double v = 0.0;
         std::string_view text = args_[f - 1];
         if (!parseNumber(text, v) || v < -1.0 || v > 1.0) {
-            return fmt::format("expected an axis value from -1 to 1, got '{}'", text);
+            return fmt::format("expected an axis value from -1 to 1, got '{}'", shown(text));
         }
         action_.value = static_cast<float>(v);
         action_.name = join(args_.begin(), args_.begin() + static_cast<std::ptrdiff_t>(f - 1));
@@ -98,7 +103,8 @@ public:
             return "expected a key name after key";
         }
         if (args_.size() > 1) {
-            return fmt::format("expected one key name after key, got '{}'", join(args_.begin(), args_.end()));
+            return fmt::format("expected one key name after key, got '{}'",
+                               shown(join(args_.begin(), args_.end())));
         }
         action_.name = std::string(args_[0]);
         return {};
@@ -106,7 +112,7 @@ public:
 
     std::string quit() {
         if (!args_.empty()) {
-            return fmt::format("unexpected '{}' after quit", join(args_.begin(), args_.end()));
+            return fmt::format("unexpected '{}' after quit", shown(join(args_.begin(), args_.end())));
         }
         return {};
     }
@@ -138,11 +144,13 @@ private:
         }
         if (f + 2 < args_.size()) {
             return fmt::format("unexpected '{}' after {}",
-                               join(args_.begin() + static_cast<std::ptrdiff_t>(f + 2), args_.end()), form);
+                               shown(join(args_.begin() + static_cast<std::ptrdiff_t>(f + 2), args_.end())),
+                               form);
         }
         std::string_view text = args_[f + 1];
         if (!parseNumber(text, action_.seconds) || action_.seconds <= 0.0) {
-            return fmt::format("expected a duration of more than 0 seconds after 'for', got '{}'", text);
+            return fmt::format("expected a duration of more than 0 seconds after 'for', got '{}'",
+                               shown(text));
         }
         return {};
     }
@@ -169,13 +177,13 @@ constexpr KindName kKinds[] = {
 // "at T ACTION ARGS..." into `action`; returns what was expected when the line is malformed.
 std::string parseLine(const Tokens& t, InputAction& action) {
     if (t[0] != "at") {
-        return fmt::format("expected 'at TIME ACTION', got '{}'", t[0]);
+        return fmt::format("expected 'at TIME ACTION', got '{}'", shown(t[0]));
     }
     if (t.size() < 2) {
         return "expected a time in seconds after 'at'";
     }
     if (!parseNumber(t[1], action.at) || action.at < 0.0) {
-        return fmt::format("expected a time of 0 or more seconds after 'at', got '{}'", t[1]);
+        return fmt::format("expected a time of 0 or more seconds after 'at', got '{}'", shown(t[1]));
     }
     if (t.size() < 3) {
         return "expected an action after the time (press, hold, axis, click, key or quit)";
@@ -183,12 +191,45 @@ std::string parseLine(const Tokens& t, InputAction& action) {
     auto kind =
         std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& k) { return k.name == t[2]; });
     if (kind == std::end(kKinds)) {
-        return fmt::format("unknown action '{}' (expected press, hold, axis, click, key or quit)", t[2]);
+        return fmt::format("unknown action '{}' (expected press, hold, axis, click, key or quit)",
+                           shown(t[2]));
     }
     action.kind = kind->kind;
     const Tokens args(t.begin() + 3, t.end());
     ActionParser parser(args, action);
     return (parser.*kind->parse)();
+}
+
+bool sameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool listed(std::span<const std::string_view> names, std::string_view name, bool anyCase) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view n) { return anyCase ? sameKey(n, name) : n == name; });
+}
+
+// What the action names, checked against the game's controls; clicks name scene objects, checked when played.
+std::string checkName(const InputAction& a, const ControlNames& known) {
+    switch (a.kind) {
+    case InputAction::Kind::Press:
+    case InputAction::Kind::Hold:
+        return listed(known.buttons, a.name, false) ? std::string()
+                                                    : fmt::format("unknown button '{}'", shown(a.name));
+    case InputAction::Kind::Axis:
+        return listed(known.axes, a.name, false) ? std::string()
+                                                 : fmt::format("unknown axis '{}'", shown(a.name));
+    case InputAction::Kind::Key:
+        return listed(known.keys, a.name, true) ? std::string()
+                                                : fmt::format("unknown key '{}'", shown(a.name));
+    case InputAction::Kind::Click:
+    case InputAction::Kind::Quit:
+        break;
+    }
+    return {};
 }
 
 // Editors on some systems start a UTF-8 file with a byte-order mark.
@@ -208,7 +249,7 @@ std::string_view toString(InputAction::Kind kind) {
     return "?";
 }
 
-bool InputScript::parse(std::string_view text, std::string_view source) {
+bool InputScript::parse(std::string_view text, std::string_view source, const ControlNames* known) {
     actions_.clear();
     error_.clear();
     int lineNo = 0;
@@ -225,7 +266,11 @@ bool InputScript::parse(std::string_view text, std::string_view source) {
         }
         InputAction action;
         action.line = lineNo;
-        if (std::string why = parseLine(tokens, action); !why.empty()) {
+        std::string why = parseLine(tokens, action);
+        if (why.empty() && known) {
+            why = checkName(action, *known);
+        }
+        if (!why.empty()) {
             error_ = fmt::format("{}:{}: {}", source, lineNo, why);
             actions_.clear();
             return false;
@@ -237,22 +282,43 @@ bool InputScript::parse(std::string_view text, std::string_view source) {
     return true;
 }
 
-bool InputScript::load(const std::filesystem::path& file) {
+bool InputScript::load(const std::filesystem::path& file, const ControlNames* known) {
+    namespace fs = std::filesystem;
+    actions_.clear();
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        actions_.clear();
-        error_ = fmt::format("cannot read input file '{}': it is a directory", file.string());
+    const fs::file_status status = fs::status(file, ec);
+    std::string why;
+    if (ec) {
+        why = ec.message();
+    } else if (fs::is_directory(status)) {
+        why = "it is a directory";
+    } else if (!fs::is_regular_file(status)) {
+        why = "it is not a regular file";
+    }
+    std::ifstream in;
+    if (why.empty()) {
+        in.open(file, std::ios::binary);
+        if (!in) {
+            why = std::strerror(errno);
+        }
+    }
+    // Read one byte past the limit: a file that grows while it is read is caught too.
+    std::string text;
+    if (why.empty()) {
+        text.resize(kMaxBytes + 1);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            why = fmt::format("it is larger than {} bytes", kMaxBytes);
+        } else if (in.bad()) {
+            why = std::strerror(errno);
+        }
+    }
+    if (!why.empty()) {
+        error_ = fmt::format("cannot read input file '{}': {}", file.string(), why);
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        actions_.clear();
-        error_ = fmt::format("cannot read input file '{}': {}", file.string(), std::strerror(errno));
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(text, file.string(), known);
 }
 
 } // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +22,25 @@ struct InputAction {
     int line = 0;
 };
 
+// The control names a game reads. A script checked against them refuses any other name as a malformed line
+// (a misspelled "Fier" would otherwise press nothing, silently). Key names compare without case.
+struct ControlNames {
+    std::span<const std::string_view> buttons;
+    std::span<const std::string_view> axes;
+    std::span<const std::string_view> keys;
+};
+
 // A parsed input script. `#` starts a comment; blank lines are skipped; names may hold spaces. Parsing stops
 // at the first malformed line and keeps one error, "SOURCE:LINE: what was expected".
 class InputScript {
 public:
-    bool parse(std::string_view text, std::string_view source);
-    bool load(const std::filesystem::path& file);
+    // Scripts are a few kilobytes; a larger file is no script (or /dev/zero).
+    static constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+
+    // `known`, when given, is checked against every button, axis and key name.
+    bool parse(std::string_view text, std::string_view source, const ControlNames* known = nullptr);
+    // Only a regular file of at most kMaxBytes is read: a FIFO would block for ever, a device never end.
+    bool load(const std::filesystem::path& file, const ControlNames* known = nullptr);
 
     // Ordered by time; actions of one time keep their line order.
     const std::vector<InputAction>& actions() const { return actions_; }

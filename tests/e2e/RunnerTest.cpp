@@ -150,6 +150,7 @@ TEST_F(Runner, ServicesFileMustBeOneReadableJsonObject) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
 
     ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    write("empty.json", "");
     struct Case {
         std::string text; // empty: the path is already there
         std::string name;
@@ -163,6 +164,7 @@ TEST_F(Runner, ServicesFileMustBeOneReadableJsonObject) {
         {"[1, 2]", "array.json", "must hold one JSON object, not array"},
         {"null", "null.json", "must hold one JSON object, not null"},
         {"", "fifo.json", "it is not a regular file"},
+        {"", "empty.json", "is empty: it must hold one JSON object"},
     };
     for (const Case& c : cases) {
         const fs::path file = c.text.empty() ? dir / c.name : write(c.name, c.text);
@@ -179,7 +181,11 @@ TEST_F(Runner, ServicesFileMustBeOneReadableJsonObject) {
 TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
     write("bad.json", "{\"ads\": ");
     write("file", "not a folder");
+    write("big.txt", std::string(1024 * 1024 + 1, '#'));
     ASSERT_EQ(::mkfifo((dir / "fifo.db").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    fs::create_symlink(dir / "loop-b.db", dir / "loop-a.db");
+    fs::create_symlink(dir / "loop-a.db", dir / "loop-b.db");
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -212,6 +218,18 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         {{"--store", (dir / "file" / "sub" / "store.db").string()}, "cannot make the store folder"},
         {{"--store", (dir / "fifo.db").string()}, "is not a regular file"},
         {{"--store", dir.string()}, "is not a regular file"},
+        {{"--store", (dir / "loop-a.db").string()}, "cannot reach the store"},
+        // A value left out: the next option is not taken for it.
+        {{"--store", "--quiet"}, "--store needs a value"},
+        {{"--state-out", "--realtime", "--frames", "1"}, "--state-out needs a value"},
+        {{"--input", "--quiet"}, "--input needs a value"},
+        {{"--input", (dir / "fifo.txt").string()}, "it is not a regular file"},
+        {{"--input", "/dev/zero"}, "it is not a regular file"},
+        {{"--input", (dir / "big.txt").string()}, "it is larger than 1048576 bytes"},
+        // The state file may not be written over a file the run reads.
+        {{"--state-out", (dir / "store.db").string()}, "names the same file as --store"},
+        {{"--state-out", (dir / "." / "bad.json").string(), "--services", (dir / "bad.json").string()},
+         "is not JSON"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -227,6 +245,91 @@ TEST_F(Runner, BadArgumentsExitTwoWithOneLineAndRunNothing) {
         EXPECT_EQ(r.out, "") << what;
         EXPECT_FALSE(fs::exists(store)) << what << ": nothing ran";
         EXPECT_EQ(fs::status(dir / "fifo.db").type(), fs::file_type::fifo) << what;
+    }
+    EXPECT_EQ(e2e::readText(dir / "bad.json"), "{\"ads\": ");
+}
+
+// --state-out naming a file the run reads, also through "./" or a link, is refused and leaves it as it was.
+TEST_F(Runner, TheStateFileIsNeverWrittenOverAFileTheRunReads) {
+    const fs::path road = write("road.txt", "at 0.5 press Fire\n");
+    const fs::path services = write("services.json", "{}");
+    sql(store, "CREATE TABLE prefs(key, kind, value); INSERT INTO prefs VALUES('Coins','int',7)");
+    fs::create_symlink(store, dir / "link.db");
+    const std::vector<std::string> cases[] = {
+        {"--store", store.string(), "--state-out", (dir / "." / "store.db").string()},
+        {"--store", store.string(), "--state-out", (dir / "link.db").string()},
+        {"--store", (dir / "link.db").string(), "--state-out", store.string()},
+        {"--store", store.string(), "--input", road.string(), "--state-out", road.string()},
+        {"--store", store.string(), "--services", services.string(), "--state-out", services.string()},
+    };
+    const std::string storeBytes = e2e::readText(store);
+    for (const auto& args : cases) {
+        RunResult r = run(args);
+        const std::string what = testing::PrintToString(args);
+        EXPECT_EQ(r.exitCode, 2) << what << ": " << r.err;
+        EXPECT_NE(r.err.find("names the same file as"), std::string::npos) << what << ": " << r.err;
+        EXPECT_EQ(e2e::lines(r.err).size(), 1u) << r.err;
+    }
+    EXPECT_EQ(e2e::readText(store), storeBytes);
+    EXPECT_EQ(e2e::readText(road), "at 0.5 press Fire\n");
+    EXPECT_EQ(e2e::readText(services), "{}");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.db"));
+
+    // A path that starts with "-" is still a path when given with "=".
+    RunResult dash = run({"--scene", "Demo", "--frames", "1", "--quiet", "--store=./-x"});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err;
+    EXPECT_TRUE(fs::exists(dir / "-x"));
+}
+
+// The state file is replaced whole or not at all; when the save fails too, both are said.
+TEST_F(Runner, AStateFileThatCannotBeWrittenKeepsThePreviousOneAndBothFailuresAreSaid) {
+    RunResult first = runWithState({"--scene", "Demo", "--frames", "1", "--quiet"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string good = e2e::readText(state);
+    if (::geteuid() != 0) { // permissions do not hold for root
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        RunResult ro = run({"--scene", "Demo", "--frames", "2", "--quiet", "--state-out", state.string(),
+                            "--store", (dir / "elsewhere" / "s.db").string()});
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_NE(ro.exitCode, 0);
+        EXPECT_EQ(e2e::readText(state), good) << "the previous state file stands";
+    }
+    fs::create_directories(dir / "store.db-journal"); // every save fails
+    fs::remove(store);
+    const fs::path nowhere = dir / "missing" / "state.json";
+    RunResult both = run({"--scene", "Demo", "--frames", "2", "--quiet", "--store", store.string(),
+                          "--state-out", nowhere.string()});
+    EXPECT_EQ(both.exitCode, 3);
+    ASSERT_EQ(e2e::lines(both.err).size(), 2u) << both.err;
+    EXPECT_NE(both.err.find("cannot write the state to '" + nowhere.string() + "'"), std::string::npos)
+        << both.err;
+    EXPECT_NE(both.err.find("cannot save the store to"), std::string::npos) << both.err;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << "no temporary file is left";
+    }
+}
+
+// A name the game never reads is a malformed line, like any other; a long bad token is cut in the line.
+TEST_F(Runner, AScriptNamingAControlTheGameDoesNotReadIsRefused) {
+    struct Case {
+        std::string line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"at 1 press Fier", ":2: unknown button 'Fier'"},
+        {"at 1 hold Jupm for 1", ":2: unknown button 'Jupm'"},
+        {"at 1 axis Joystick Move Z 1 for 1", ":2: unknown axis 'Joystick Move Z'"},
+        {"at 1 key Q", ":2: unknown key 'Q'"},
+        {"at 1 " + std::string(1000000, 'v') + " Fire", "unknown action '" + std::string(40, 'v') + "...'"},
+    };
+    for (const Case& c : cases) {
+        const fs::path road = write("road.txt", "at 0.5 press Fire\n" + c.line + "\nat 2 key k\n");
+        RunResult r = runWithState({"--input", road.string()});
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        ASSERT_EQ(e2e::lines(r.err).size(), 1u) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 200);
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_FALSE(fs::exists(state));
     }
 }
 
