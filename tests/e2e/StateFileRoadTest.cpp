@@ -91,6 +91,6 @@ TEST_P(StateFileRoad, TheDefaultRoadSendsOneImpressionEventPerPaidImpression) {
     EXPECT_EQ(attribution["networks"]["AppLovin"], attribution["count"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StateFileRoad, testing::Values(0u, 1u, 7u, 16u, 45u));
+INSTANTIATE_TEST_SUITE_P(Seeds, StateFileRoad, e2e::roadSeeds());
 
 } // namespace
