@@ -28,6 +28,8 @@ class EventProbe : public eng::Component {
         t.bind("Enter", &EventProbe::enterSeen);
         t.bind("Stay", &EventProbe::staySeen);
         t.bind("Exit", &EventProbe::exitSeen);
+        t.bind("Destroy", &EventProbe::destroySeen);
+        t.bind("AnimationEnd", &EventProbe::animationEndSeen);
     }
     void awakeSeen() { ++awake; }
     void enableSeen() { ++enable; }
@@ -41,11 +43,13 @@ class EventProbe : public eng::Component {
     void enterSeen() { ++enter; }
     void staySeen() { ++stay; }
     void exitSeen() { ++exit; }
+    void destroySeen() { ++destroyed; }
+    void animationEndSeen() { ++animationEnd; }
 
     eng::GameObject* host = nullptr;
     bool hostShownAtGetInGetOut = false;
     int awake = 0, enable = 0, disable = 0, start = 0, after = 0, getInGetOut = 0, enter = 0, stay = 0,
-        exit = 0;
+        exit = 0, destroyed = 0, animationEnd = 0;
 };
 
 class SceneEvents : public testing_support::WorldTest {
@@ -66,6 +70,8 @@ protected:
         c.OnTriggerEnterEvent.bind(*probe, "Enter");
         c.OnTriggerStayEvent.bind(*probe, "Stay");
         c.OntriggerExitEvent.bind(*probe, "Exit");
+        c.OnDestroyEvent.bind(*probe, "Destroy");
+        c.OnAnimationEndEvent.bind(*probe, "AnimationEnd");
         probe->host = host;
         return c;
     }
@@ -192,6 +198,21 @@ TEST_F(SceneEvents, TheOperationsHideDestroyCopyAndFreeze) {
     world.stepFrames(1);
     EXPECT_FALSE(gone);
     EXPECT_EQ(log.countLevel(eng::LogLevel::Error), 0u);
+}
+
+// An animation's end event names the relay's method; the relay's own destroy raises its destroy event at
+// the end of that frame, after its disable event.
+TEST_F(SceneEvents, AnAnimationsEndAndTheRelaysDestroyRaiseTheirEvents) {
+    auto& c = relay(false);
+    host->setActive(true);
+    EXPECT_TRUE(c.callMethod("AnimationEndEvent"));
+    EXPECT_EQ(probe->animationEnd, 1);
+    c.callMethod("DestroyMyself");
+    EXPECT_EQ(probe->destroyed, 0) << "a destroy waits for the end of the frame";
+    world.stepFrames(1);
+    EXPECT_EQ(probe->disable, 1);
+    EXPECT_EQ(probe->destroyed, 1);
+    EXPECT_EQ(probe->animationEnd, 1);
 }
 
 TEST_F(SceneEvents, TheMinimalRelayRaisesOnEachShowAndHide) {

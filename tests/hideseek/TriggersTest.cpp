@@ -4,6 +4,8 @@
 #include "combat/CameraControl.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/AutoDetection.h"
+#include "hideseek/GameplayTimerController.h"
+#include "hideseek/QuellarySingleton.h"
 #include "hideseek/Teleporter.h"
 #include "platform/time/TweenAnimation.h"
 #include "tests/flow/LevelFixture.h"
@@ -99,6 +101,15 @@ TEST_F(Triggers, TheWinningDoorAnswersOnlyAfterTheTaskZoneAndWinsOnce) {
     celebration.setActive(false);
     gs().CelebrationPrefab = {&celebration};
     gs().PlayerCanvas->getComponent<eng::Canvas>()->setEnabled(true);
+    eng::GameObject& roundObj = world.createObject("Round");
+    auto& round = roundObj.addComponent<QuellarySingleton>();
+    auto& timer = roundObj.addComponent<GameplayTimerController>();
+    timer.quellarySingleton = &round;
+    round.gameplayTimerController = &timer;
+    timer.joystickPanel = &world.createObject("Joystick");
+    timer.lookPadPanel = &world.createObject("Look Pad");
+    world.frame();
+    timer.SetControls(true);
 
     moveTo({30.f, 0.f, 40.f});
     EXPECT_FALSE(celebration.activeSelf()) << "no task zone entered yet";
@@ -120,6 +131,8 @@ TEST_F(Triggers, TheWinningDoorAnswersOnlyAfterTheTaskZoneAndWinsOnce) {
     EXPECT_FALSE(winDoor.gameObject().activeSelf());
     EXPECT_TRUE(player().getComponent<eng::Rigidbody>()->isKinematic);
     EXPECT_FALSE(gs().PlayerCanvas->getComponent<eng::Canvas>()->enabled());
+    EXPECT_FALSE(timer.joystickPanel->activeSelf()) << "the controls go with the win";
+    EXPECT_FALSE(timer.lookPadPanel->activeSelf());
 }
 
 // Leaving any trigger cancels a running fill: here the player walks out of a portal zone that overlaps the

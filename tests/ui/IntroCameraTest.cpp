@@ -4,6 +4,7 @@
 #include "combat/CameraControl.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/render/VirtualCameraEvents.h"
 #include "platform/ui/Image.h"
 #include "tests/flow/LevelFixture.h"
 #include "tests/support/TestWorld.h"
@@ -70,6 +71,26 @@ TEST_F(IntroCamera, TheEnvironmentsCameraHoldsThenTheBlendBackToThePlayerFinishe
     intro->SetLooseVCamDamping();
     EXPECT_EQ(player->bodyDamping, 2.3f);
     EXPECT_EQ(player->aimDamping, 2.3f);
+}
+
+// Only the notice that the blend into the player camera has ended, while the manager waits for it, ends the
+// intro: a blend into another camera, or one before the hand-back, changes nothing.
+TEST_F(IntroCamera, OnlyTheAwaitedBlendIntoThePlayerCameraFinishesTheIntro) {
+    build(2);
+    eng::Event<eng::VirtualCamera&>& blendFinished = intro->_playerEvents->blendFinished;
+    blendFinished.raise(*player);
+    EXPECT_EQ(finished, 0) << "no hand-back is awaited yet";
+    EXPECT_EQ(player->bodyDamping, 4.f);
+
+    intro->introHoldTime = 0.f;
+    intro->PlayIntroForEnvironment(0);
+    ASSERT_TRUE(intro->_waitingForEnvToPlayerBlend);
+    blendFinished.raise(*intro->environmentIntroCams[1]);
+    EXPECT_EQ(finished, 0) << "a blend into another camera";
+    EXPECT_TRUE(intro->_waitingForEnvToPlayerBlend);
+    blendFinished.raise(*player);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(player->bodyDamping, 0.f);
 }
 
 TEST_F(IntroCamera, WithNoHoldTheViewIsHandedBackAtOnce) {

@@ -145,6 +145,21 @@ TEST_F(ImageBlenderTest, TheNextSlideIsChangedUnderTheFullOverlay) {
     EXPECT_EQ(main->sprite, "c");
 }
 
+// The fades run on game time, the rest between cycles on real time: a pause during the rest does not
+// hold it, so the next cycle starts as soon as time runs again.
+TEST_F(ImageBlenderTest, TheRestBetweenCyclesRunsOnRealTime) {
+    blender->images = {"a", "b"};
+    root.setActive(true);
+    world.step(6.1);
+    ASSERT_FLOAT_EQ(overlay->alpha(), 0.0f) << "faded in and out, resting";
+    world.time().setTimeScale(0.0f);
+    world.step(3.0);
+    EXPECT_FLOAT_EQ(overlay->alpha(), 0.0f) << "the next fade waits for game time";
+    world.time().setTimeScale(1.0f);
+    world.step(0.6);
+    EXPECT_NEAR(overlay->alpha(), 0.2f, 0.03f);
+}
+
 TEST_F(ImageBlenderTest, NoSpritesNoLoop) {
     root.setActive(true);
     world.step(4.0);
