@@ -56,11 +56,15 @@ float roomBack(const EnvironmentLayout& l) {
 constexpr const char* kWallSurface = "Stone";
 constexpr const char* kDoorSurface = "Wood";
 
+// Walls reach down through the floor: a small fast body that gets into the foot of a wall is put back out
+// the way it came, not out through the wall's underside into the corner below it.
+constexpr float kWallFooting = 1.f;
+
 // A wall along x from x0 to x1 at depth z.
 void wallAlongX(eng::World& w, eng::GameObject& parent, const std::string& name, float x0, float x1, float z,
                 float height) {
-    solidBox(w, parent, name, {(x0 + x1) * 0.5f, height * 0.5f, z}, {x1 - x0, height, kWallThickness},
-             eng::NavArea::Obstacle)
+    solidBox(w, parent, name, {(x0 + x1) * 0.5f, (height - kWallFooting) * 0.5f, z},
+             {x1 - x0, height + kWallFooting, kWallThickness}, eng::NavArea::Obstacle)
         .gameObject()
         .setTag(kWallSurface);
 }
@@ -68,8 +72,8 @@ void wallAlongX(eng::World& w, eng::GameObject& parent, const std::string& name,
 // A wall along z from z0 to z1 at x.
 void wallAlongZ(eng::World& w, eng::GameObject& parent, const std::string& name, float z0, float z1, float x,
                 float height) {
-    solidBox(w, parent, name, {x, height * 0.5f, (z0 + z1) * 0.5f}, {kWallThickness, height, z1 - z0},
-             eng::NavArea::Obstacle)
+    solidBox(w, parent, name, {x, (height - kWallFooting) * 0.5f, (z0 + z1) * 0.5f},
+             {kWallThickness, height + kWallFooting, z1 - z0}, eng::NavArea::Obstacle)
         .gameObject()
         .setTag(kWallSurface);
 }
@@ -85,8 +89,10 @@ void wallWithGap(eng::World& w, eng::GameObject& parent, const std::string& name
 eng::GameObject& buildYard(eng::World& w, eng::GameObject& env, const EnvironmentLayout& l) {
     const glm::vec2 half = l.floorSize * 0.5f;
     const float t = kWallThickness;
-    eng::BoxCollider& floor = solidBox(w, env, l.title + " Floor", {0.f, -0.5f, 0.f},
-                                       {l.floorSize.x, 1.f, l.floorSize.y}, eng::NavArea::Walkable);
+    // The floor runs on under the walls, so nothing that gets into a wall's foot can leave it downwards.
+    eng::BoxCollider& floor =
+        solidBox(w, env, l.title + " Floor", {0.f, -0.5f, 0.f},
+                 {l.floorSize.x + 2.f * t, 1.f, l.floorSize.y + 2.f * t}, eng::NavArea::Walkable);
     floor.gameObject().setTag(l.floorTag);
     wallAlongX(w, env, "Wall North", -half.x - t, half.x + t, half.y + t * 0.5f, l.wallHeight);
     wallAlongX(w, env, "Wall South", -half.x - t, half.x + t, -half.y - t * 0.5f, l.wallHeight);

@@ -37,6 +37,8 @@ constexpr std::size_t kCrossbow = 9;
 // Launch impulse of a crossbow left without one: 30 m/s for the 0.1 kg bolt, slow enough for its 1 m
 // look-ahead to meet what lies in its way at 30 frames a second.
 constexpr float kArrowForce = 3.f;
+// Throws a 20 g casing at about 2 m/s: it comes to rest within three metres of the player.
+constexpr float kShellForce = 0.04f;
 
 // ---------------------------------------------------------------- particles and clips
 
@@ -154,6 +156,7 @@ eng::Template shellTemplate() {
         obj.setLayer(kIgnoreRaycastLayer); // shots pass the casings
         auto& body = obj.addComponent<eng::Rigidbody>();
         body.mass = 0.02f;
+        body.angularDrag = 2.f; // a casing rolls a little on the floor, not across the level
         obj.addComponent<eng::BoxCollider>().size = {0.01f, 0.01f, 0.03f};
         auto& shell = obj.addComponent<ShellEjection>();
         shell.shellSounds = clips("Shell Bounce", 3);
@@ -205,6 +208,7 @@ void equipGuns(OruObjectPool& pool, const PlayerRig& rig) {
         }
         gun->spawnShell = true;
         gun->shellRBPoolIndex = shells;
+        gun->shellForce = kShellForce;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenAnimation.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,6 +196,36 @@ TEST_P(EnvironmentScene, TheRoomAndTheClosedDoorAreSolidUntilTheDoorOpens) {
     swing->Play();
     world.step(swing->duration + 0.2);
     EXPECT_FALSE(solidAhead(beforeDoor, forward, 2.f)) << "the way to the winning door is open";
+}
+
+// A small body bounced into the foot of an outer wall stays on the level: the walls reach down through the
+// floor, so the corner below a wall's edge is no way out.
+TEST_P(EnvironmentScene, ACasingThrownAtTheFootOfAnOuterWallStaysOnTheFloor) {
+    world.loadSceneNow(layout().sceneName);
+    const glm::vec2 half = layout().floorSize * 0.5f;
+    const glm::vec3 walls[] = {{1.f, 0.f, 0.f}, {-1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {0.f, 0.f, -1.f}};
+    std::vector<eng::Rigidbody*> casings;
+    for (const glm::vec3& out : walls) {
+        const float reach = out.x != 0.f ? half.x : half.y;
+        for (float speed : {2.f, 6.f, 13.f}) {
+            eng::GameObject& obj = world.createObject("Casing");
+            const glm::vec3 along{out.z, 0.f, out.x};
+            obj.transform().setPosition(out * (reach - 0.5f) + along * (speed - 6.f) +
+                                        glm::vec3(0.f, 0.05f, 0.f));
+            obj.addComponent<eng::BoxCollider>().size = {0.01f, 0.01f, 0.03f};
+            eng::Rigidbody& body = obj.addComponent<eng::Rigidbody>();
+            body.mass = 0.02f;
+            body.setVelocity(out * speed + glm::vec3(0.f, -1.f, 0.f));
+            casings.push_back(&body);
+        }
+    }
+    world.step(2.0);
+    for (const eng::Rigidbody* body : casings) {
+        const glm::vec3 at = body->transform().position();
+        EXPECT_GT(at.y, -0.05f) << at.x << ", " << at.z;
+        EXPECT_LT(std::abs(at.x), half.x + scenes::kWallThickness) << at.z;
+        EXPECT_LT(std::abs(at.z), half.y + scenes::kWallThickness) << at.x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, EnvironmentScene, testing::Values(0, 1, 2));

@@ -1,6 +1,6 @@
 // The CoverFire road through the runner, as the weapon's effects show in the state file: a flash and a full
 // muzzle light just after the road's first shot, and a tracer and a shell for every shot where the level
-// has a tracer emitter and shells for the gun.
+// has a tracer emitter and shells for the gun; the casings come to rest on the floor beside the player.
 #include "scenes/ShooterScenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
@@ -38,9 +38,9 @@ double firstShotAt() {
 
 class WeaponEffectsRoad : public e2e::RunnerScratch {
 protected:
-    json play(const std::string& frames) {
+    json play(const std::string& frames, const std::string& seed = "7") {
         const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road().string(), "--seed", "7",
+            e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road().string(), "--seed", seed,
                             "--store", store.string(), "--state-out", state.string(), "--frames", frames},
                            dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -91,5 +91,31 @@ TEST_F(WeaponEffectsRoad, EveryShotOfTheRoadHasItsTracerAndShell) {
     EXPECT_EQ((*weapon)["tracersEmitted"], (*weapon)["tracerEmitter"].get<bool>() ? shots : 0);
     EXPECT_EQ((*weapon)["shellsEjected"], (*weapon)["spawnShell"].get<bool>() ? shots : 0);
 }
+
+class CasingsOnTheRoad : public WeaponEffectsRoad, public testing::WithParamInterface<int> {};
+
+// Half a second after the last shot every casing of the road is still out of the pool: each lies on the floor
+// within a few metres of the player.
+TEST_P(CasingsOnTheRoad, EveryCasingRestsOnTheFloorBesideThePlayer) {
+    const json s = play("510", std::to_string(GetParam()));
+    const json& player = s["player"]["position"];
+    int casings = 0;
+    for (const json& o : s["objects"]) {
+        if (o["path"] != "Shell") {
+            continue;
+        }
+        ++casings;
+        const json& at = o["position"];
+        const float dx = at["x"].get<float>() - player["x"].get<float>();
+        const float dz = at["z"].get<float>() - player["z"].get<float>();
+        EXPECT_NEAR(at["y"].get<float>(), 0.f, 0.05f) << "on the floor";
+        EXPECT_LT(std::hypot(dx, dz), 3.f) << "beside the player";
+    }
+    const json* weapons = inventory(s);
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(casings, (*weapons)["bulletsPerClip"].get<int>() - (*weapons)["bulletsLeft"].get<int>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CasingsOnTheRoad, testing::Values(1, 7, 42, 1234, 99991));
 
 } // namespace
