@@ -2,21 +2,24 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/nav/NavMeshBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <Recast.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -279,8 +282,9 @@ void BM_NavDoorPath_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_NavDoorPath_Ours)->Unit(benchmark::kMicrosecond);
 
-// The same mesh built straight through Recast and Detour from the same boxes, with the query started.
-void BM_NavDoorPath_RecastDetour(benchmark::State& state) {
+// The same mesh built straight through Recast and Detour (one tile, the pillars and the door rasterised),
+// with the query started: the baseline of one door change.
+void BM_NavDoorRebuild_Recast(benchmark::State& state) {
     eng::Log::get().setStderr(false);
     std::vector<ArenaBox> boxes = arenaBoxes();
     boxes.push_back({{4.f, 1.f, 0.f}, {1.f, 2.f, 6.f}, eng::NavArea::Obstacle});
@@ -290,14 +294,97 @@ void BM_NavDoorPath_RecastDetour(benchmark::State& state) {
                                                            : eng::NavGeometry::Kind::Obstacle;
         geometry.addBox(glm::translate(glm::mat4(1.f), b.at), glm::vec3(0.f), b.size, kind);
     }
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    for (auto _ : state) {
-        eng::DetourMeshPtr mesh = eng::NavMeshBuilder::build(geometry, eng::NavAgentShape{});
-        query->init(mesh.get(), 4096);
-        benchmark::DoNotOptimize(mesh);
+    const float* verts = &geometry.vertices()[0].x;
+    const int nverts = int(geometry.vertices().size());
+    const int ntris = int(geometry.triangleCount());
+    rcContext ctx(false);
+    rcConfig cfg{};
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    cfg.cs = 0.5f / 3.f; // a third of the agent radius, as the engine's cells
+    cfg.ch = cfg.cs * 0.5f;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = 45.f;
+    cfg.walkableHeight = int(std::ceil(2.f / cfg.ch));
+    cfg.walkableClimb = int(std::floor(0.4f / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(0.5f / cfg.cs));
+    cfg.maxEdgeLen = int(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = int(0.5f / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = int(6.f / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    std::vector<unsigned char> areas(std::size_t(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.indices().data(), ntris,
+                            areas.data());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (geometry.kinds()[i] != eng::NavGeometry::Kind::Walkable) {
+            areas[i] = RC_NULL_AREA;
+        }
     }
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    std::size_t polys = 0;
+    for (auto _ : state) {
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* cset = rcAllocContourSet();
+        rcPolyMesh* pm = rcAllocPolyMesh();
+        rcPolyMeshDetail* dm = rcAllocPolyMeshDetail();
+        rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+        rcRasterizeTriangles(&ctx, verts, nverts, geometry.indices().data(), areas.data(), ntris, *hf,
+                             cfg.walkableClimb);
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+        rcBuildDistanceField(&ctx, *chf);
+        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+        rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm);
+        rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm);
+        for (int i = 0; i < pm->npolys; ++i) {
+            pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+            pm->areas[i] = 0;
+        }
+        dtNavMeshCreateParams params{};
+        params.verts = pm->verts;
+        params.vertCount = pm->nverts;
+        params.polys = pm->polys;
+        params.polyAreas = pm->areas;
+        params.polyFlags = pm->flags;
+        params.polyCount = pm->npolys;
+        params.nvp = pm->nvp;
+        params.detailMeshes = dm->meshes;
+        params.detailVerts = dm->verts;
+        params.detailVertsCount = dm->nverts;
+        params.detailTris = dm->tris;
+        params.detailTriCount = dm->ntris;
+        params.walkableHeight = 2.f;
+        params.walkableRadius = 0.5f;
+        params.walkableClimb = 0.4f;
+        rcVcopy(params.bmin, pm->bmin);
+        rcVcopy(params.bmax, pm->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        dtCreateNavMeshData(&params, &data, &size);
+        dtNavMesh* mesh = dtAllocNavMesh();
+        mesh->init(data, size, DT_TILE_FREE_DATA);
+        query->init(mesh, 4096);
+        polys += std::size_t(pm->npolys);
+        dtFreeNavMesh(mesh);
+        rcFreeHeightField(hf);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pm);
+        rcFreePolyMeshDetail(dm);
+    }
+    state.counters["polys"] = double(polys) / double(state.iterations());
     dtFreeNavMeshQuery(query);
 }
-BENCHMARK(BM_NavDoorPath_RecastDetour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavDoorRebuild_Recast)->Unit(benchmark::kMicrosecond);
 
 } // namespace
