@@ -26,11 +26,36 @@ struct Reported {
     std::string where;
 };
 
-// The body of each `Class::writeState` definition, up to the closing brace at the start of a line.
-std::map<std::string, Reported> reportersInSource() {
-    static const std::regex definition(R"(\b(\w+)::writeState\s*\()");
+// From the opening brace at `open` to its closing one.
+std::string bodyFrom(const std::string& text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+        if (depth == 0) {
+            return text.substr(open, i + 1 - open);
+        }
+    }
+    return text.substr(open);
+}
+
+// The keys a writeState body names.
+void readBody(const std::string& body, Reported& r) {
     static const std::regex write(R"re(\bwrite\("([^"]+)"\s*([,+]))re");
     static const std::regex helperArg(R"re(\(out,\s*"([^"]+)")re");
+    for (std::sregex_iterator w(body.begin(), body.end(), write), end; w != end; ++w) {
+        ((*w)[2] == "+" ? r.prefixes : r.keys).insert((*w)[1]);
+    }
+    for (std::sregex_iterator w(body.begin(), body.end(), helperArg), end; w != end; ++w) {
+        r.prefixes.insert((*w)[1]);
+    }
+}
+
+// Every writeState definition: `Class::writeState(...) const {` out of its class, or an override defined in
+// the class body (named by the last class opened before it).
+std::map<std::string, Reported> reportersInSource() {
+    static const std::regex outOfClass(R"(\b(\w+)::writeState\s*\([^)]*\)\s*const\s*\{)");
+    static const std::regex inClass(R"(\bwriteState\s*\([^)]*\)\s*const\s*override\s*\{)");
+    static const std::regex classHead(R"(\b(?:class|struct)\s+(\w+)\b[^;{()]*\{)");
     std::map<std::string, Reported> out;
     for (const char* folder : kCodeFolders) {
         for (const auto& entry : fs::recursive_directory_iterator(e2e::sourceRoot() / folder)) {
@@ -39,23 +64,28 @@ std::map<std::string, Reported> reportersInSource() {
                 continue;
             }
             const std::string text = e2e::readText(entry.path());
-            for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
-                const std::string cls = (*it)[1];
-                const std::size_t from = static_cast<std::size_t>(it->position());
-                const std::size_t close = text.find("\n}", from);
-                const std::string body = text.substr(from, close == std::string::npos ? close : close - from);
+            if (text.find("writeState") == std::string::npos) {
+                continue; // most files: no need for the slower look
+            }
+            const std::string where = entry.path().lexically_relative(e2e::sourceRoot()).string();
+            auto add = [&](const std::string& cls, const std::smatch& m) {
                 Reported& r = out[cls];
-                r.where = entry.path().lexically_relative(e2e::sourceRoot()).string();
-                for (std::sregex_iterator w(body.begin(), body.end(), write); w != end; ++w) {
-                    ((*w)[2] == "+" ? r.prefixes : r.keys).insert((*w)[1]);
+                r.where = where;
+                readBody(bodyFrom(text, static_cast<std::size_t>(m.position() + m.length() - 1)), r);
+            };
+            for (std::sregex_iterator it(text.begin(), text.end(), outOfClass), end; it != end; ++it) {
+                add((*it)[1], *it);
+            }
+            for (std::sregex_iterator it(text.begin(), text.end(), inClass), end; it != end; ++it) {
+                std::string cls;
+                const std::string before = text.substr(0, static_cast<std::size_t>(it->position()));
+                for (std::sregex_iterator c(before.begin(), before.end(), classHead); c != end; ++c) {
+                    cls = (*c)[1];
                 }
-                for (std::sregex_iterator w(body.begin(), body.end(), helperArg); w != end; ++w) {
-                    r.prefixes.insert((*w)[1]);
-                }
+                add(cls.empty() ? where : cls, *it);
             }
         }
     }
-    out.erase("Component"); // the engine's default, which writes nothing
     return out;
 }
 
