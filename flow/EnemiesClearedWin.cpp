@@ -1,8 +1,19 @@
 #include "flow/EnemiesClearedWin.h"
 
+#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "platform/core/StateWriter.h"
 #include "platform/log/Log.h"
+
+namespace {
+
+// The level's state stays Failed after a revive, so what keeps the win back is the player being down now.
+bool playerDown(const GameStat& flow) {
+    const FPSPlayer* body = flow.PlayerScr.get();
+    return body ? body->hitPoints < 1.f : flow.State == GameStat::GameState::Failed;
+}
+
+} // namespace
 
 void EnemiesClearedWin::start() {
     if (!gs) {
@@ -24,7 +35,7 @@ void EnemiesClearedWin::update() {
         counted_ = true;
         return;
     }
-    if (!counted_ || flow->State != GameStat::GameState::Playing) {
+    if (!counted_ || flow->State == GameStat::GameState::Paused || playerDown(*flow)) {
         return;
     }
     won_ = true;

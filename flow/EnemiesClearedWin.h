@@ -6,7 +6,8 @@
 class GameStat;
 
 // A shooter level's way to its win entry: once the level has counted its enemies, the frame their count
-// reaches 0 while the level is still being played runs the level flow's `CelebrationFunction`, once.
+// reaches 0 while the player is up and the level not paused runs the level flow's `CelebrationFunction`,
+// once.
 class EnemiesClearedWin : public eng::Component {
     ENG_CLASS(EnemiesClearedWin, eng::Component)
 public:

@@ -2,6 +2,7 @@
 // that plays the same scene again, and the win when the last enemy falls.
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyCounter.h"
+#include "combat/FPSPlayer.h"
 #include "combat/LocationDamage.h"
 #include "flow/EnemiesClearedWin.h"
 #include "flow/FakeLoadingScene.h"
@@ -60,25 +61,37 @@ TEST_F(ShooterLevel, TheClockTheOffersAndTheRetryBelongToTheScene) {
 }
 
 // Killing every enemy of the level, the shown ones and the ones that replace them, ends it with the result
-// panel.
+// panel; also after a revive, which leaves the level's state at Failed.
 TEST_F(ShooterLevel, TheLastEnemysFallWinsTheLevel) {
-    GameStat& gs = open(scenes::kCoverFireScene);
-    world.step(1.0);
-    ASSERT_GT(gs.TotalEnemies(), 0);
-    for (int round = 0; round < 20 && gs.TotalEnemies() > 0; ++round) {
-        for (CharacterDamage* enemy : world.findObjectsOfType<CharacterDamage>()) {
-            if (enemy->hitPoints > 0.f && enemy->isEnemy) {
-                enemy->ApplyDamage(10000.f, {0.f, 0.f, 1.f}, enemy->transform().position(), nullptr, false,
-                                   false, nullptr, 0.f);
-            }
+    for (const bool revived : {false, true}) {
+        SCOPED_TRACE(revived ? "revived" : "fresh");
+        GameStat& gs = open(scenes::kCoverFireScene);
+        world.step(1.0);
+        if (revived) {
+            gs.PlayerScr->ApplyDamage(gs.PlayerScr->maximumHitPoints + 1.f);
+            world.step(0.5);
+            gs.GiveHealthOnRewardedVideo(100.f);
+            world.step(0.5);
+            ASSERT_EQ(gs.State, GameStat::GameState::Failed);
         }
+        ASSERT_GT(gs.TotalEnemies(), 0);
+        for (int round = 0; round < 20 && gs.TotalEnemies() > 0; ++round) {
+            for (CharacterDamage* enemy : world.findObjectsOfType<CharacterDamage>()) {
+                if (enemy->hitPoints > 0.f && enemy->isEnemy) {
+                    enemy->ApplyDamage(10000.f, {0.f, 0.f, 1.f}, enemy->transform().position(), nullptr,
+                                       false, false, nullptr, 0.f);
+                }
+            }
+            world.step(0.5);
+        }
+        EXPECT_EQ(gs.TotalEnemies(), 0);
         world.step(0.5);
+        ASSERT_TRUE(gs.winPanel);
+        EXPECT_TRUE(gs.winPanel->activeSelf()) << "the result panel";
+        if (!revived) {
+            EXPECT_FALSE(gs.FailScreen->activeSelf());
+        }
     }
-    EXPECT_EQ(gs.TotalEnemies(), 0);
-    world.step(0.5);
-    ASSERT_TRUE(gs.winPanel);
-    EXPECT_TRUE(gs.winPanel->activeSelf()) << "the result panel";
-    EXPECT_FALSE(gs.FailScreen->activeSelf());
 }
 
 // A close head-shot kill plays the head-kill sound at the head and the death sound at the body through the
