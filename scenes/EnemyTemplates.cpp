@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/DamageIndicator.h"
@@ -37,6 +38,10 @@ constexpr float kLegMultiplier = 0.6f;
 // A burned body stays this long (its burn animation), then goes.
 constexpr float kBurnedBodyTime = 5.f;
 constexpr float kBurnFireRate = 40.f;
+// The ragdoll's parts, heaviest at the chest so a hit part drags the body rather than flies off.
+constexpr float kChestMass = 3.f;
+constexpr float kLegsMass = 2.f;
+constexpr float kHeadMass = 0.5f;
 
 eng::AnimatorControllerPtr enemyController() {
     static const eng::AnimatorControllerPtr controller = [] {
@@ -76,6 +81,31 @@ void buildBurn(eng::World& w, eng::GameObject& root, AI& brain) {
     auto& removal = root.addComponent<DestroyAfterSomeTime2>();
     removal.TimeToDestroy = kBurnedBodyTime;
     removal.setEnabled(false);
+}
+
+// The body parts as a ragdoll hung on the chest: the head on a neck joint, the legs on a hip hinge whose
+// pivot sits behind the chest's centre, so a dead body folds forward over the legs, tips over and lies.
+// Kinematic while the NPC lives, the joints hold nothing until the death makes the parts physical.
+void joinRagdoll(eng::GameObject& root) {
+    eng::GameObject& chest = root.transform().find("Chest")->gameObject();
+    auto* chestBody = chest.getComponent<eng::Rigidbody>();
+    chestBody->mass = kChestMass;
+    eng::GameObject& head = root.transform().find("Head")->gameObject();
+    head.getComponent<eng::Rigidbody>()->mass = kHeadMass;
+    auto& neck = head.addComponent<eng::ConeTwistJoint>();
+    neck.connectedBody = chestBody;
+    neck.pivot = {0.f, -0.15f, 0.f};
+    neck.axis = {0.f, 1.f, 0.f};
+    neck.swingSpan1 = neck.swingSpan2 = 40.f;
+    neck.twistSpan = 30.f;
+    eng::GameObject& legs = root.transform().find("Legs")->gameObject();
+    legs.getComponent<eng::Rigidbody>()->mass = kLegsMass;
+    auto& hip = legs.addComponent<eng::HingeJoint>();
+    hip.connectedBody = chestBody;
+    hip.pivot = {0.f, 0.45f, -0.1f};
+    hip.axis = {1.f, 0.f, 0.f};
+    hip.minAngle = -110.f;
+    hip.maxAngle = 110.f;
 }
 
 void buildGun(eng::World& w, eng::GameObject& root, NPCAttack& gun) {
@@ -138,6 +168,7 @@ eng::GameObject& buildShooterEnemy(eng::World& w, const EnemyLook& look, eng::Ga
     bodyPart<eng::BoxCollider>(w, root, brain, "Chest", {0.f, 1.2f, 0.f}, 1.f).size = {0.5f, 0.6f, 0.3f};
     bodyPart<eng::BoxCollider>(w, root, brain, "Legs", {0.f, 0.45f, 0.f}, kLegMultiplier).size = {0.4f, 0.9f,
                                                                                                   0.3f};
+    joinRagdoll(root);
     buildGun(w, root, gun);
     // Hidden when it dies: its body parts fall, the gun would stay in the air.
     health.gunObj = &root.transform().find("Gun")->gameObject();

@@ -49,6 +49,12 @@ void Physics::addBody(Rigidbody& rb) {
 void Physics::removeBody(Rigidbody& rb) {
     impl_->removeBody(rb);
 }
+void Physics::addJoint(Joint& j) {
+    impl_->addJoint(j);
+}
+void Physics::removeJoint(Joint& j) {
+    impl_->removeJoint(j);
+}
 
 btDiscreteDynamicsWorld& Physics::bulletWorld() {
     return impl_->dyn;

@@ -5,6 +5,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -91,6 +92,8 @@ public:
     void removeCollider(Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
     // The body's centre of mass in the world, and the point of its colliders nearest to p (its centre of mass
     // when it has none).
     glm::vec3 centerOfMass(const Rigidbody& rb) const;

@@ -31,6 +31,9 @@ void Physics::Impl::step(float dt) {
     }
     sync(true);
     prepareBodies(dt);
+    if (liveJoints > 0) {
+        linkJoints();
+    }
     dyn.stepSimulation(dt, 0, dt);
     ++steps;
     writeBack();

@@ -81,8 +81,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
     // Solid contacts need a dynamic body on one side; without one the pair would only cost narrowphase tests
-    // (kinematic ragdoll parts riding over the floor). Triggers take static and kinematic partners too. A body
-    // that turns dynamic is put back into the world, which pairs it afresh.
+    // (kinematic ragdoll parts riding over the floor). Triggers take static and kinematic partners too. A
+    // body that turns dynamic is put back into the world, which pairs it afresh.
     if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject() && !impl_.isTriggerObject(oa) &&
         !impl_.isTriggerObject(ob)) {
         return false;
@@ -100,6 +100,9 @@ Physics::Impl::Impl(World& w) : world(w) {
 }
 
 Physics::Impl::~Impl() {
+    for (auto& je : joints) {
+        unlink(je);
+    }
     for (auto& be : bodies) {
         if (be.body && be.inWorld) {
             dyn.removeRigidBody(be.body.get());
@@ -200,6 +203,7 @@ void Physics::Impl::removeBody(Rigidbody& rb) {
     for (int slot : riders) {
         detachCollider(slot);
     }
+    unlinkJointsOf(s);
     if (be->body && be->inWorld) {
         dyn.removeRigidBody(be->body.get());
     }

@@ -89,6 +89,17 @@ struct BodyEntry {
     bool dynamic() const { return !applied.isKinematic; }
 };
 
+// A joint and the Bullet constraint made for it once both of its bodies are in the world.
+struct JointEntry {
+    Joint* joint = nullptr; // null: free slot
+    Ref<Joint> ref;
+    int a = -1; // body slots the constraint joins (own, connected)
+    int b = -1;
+    glm::vec3 comA{0.f}; // the bodies' centres of mass when it was made: a change remakes it
+    glm::vec3 comB{0.f};
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
 // A pair of colliders by slot, lower slot first.
 using PairKey = std::uint64_t;
 inline PairKey pairKey(int a, int b) {
@@ -167,6 +178,9 @@ struct Physics::Impl {
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
+    std::vector<JointEntry> joints;
+    std::vector<int> freeJoints;
+    std::size_t liveJoints = 0;
     std::size_t liveColliders = 0;
     std::uint64_t navVersion = 0; // see Physics::navGeometryVersion
     bool anyDirty = false;
@@ -214,6 +228,8 @@ struct Physics::Impl {
     ColliderEntry* entryOf(const Collider& c);
     BodyEntry* bodyOf(const Rigidbody& rb);
     int resolveBody(const Collider& c) const;
+    int addJoint(Joint& j);
+    void removeJoint(Joint& j);
     void markDirty(int slot);
     void navChanged(const Collider& c);
     void rehomeColliders(GameObject& root);
@@ -235,6 +251,13 @@ struct Physics::Impl {
     btTransform partLocal(const BodyEntry& be, int part) const; // the part's frame in the body's
     void refreshFilters();
     void readdObject(btCollisionObject* o);
+
+    // --- joints (PhysicsJoints.cpp)
+    void linkJoints();
+    bool jointHolds(const JointEntry& je) const;
+    void makeConstraint(JointEntry& je, BodyEntry& a, BodyEntry& b);
+    void unlink(JointEntry& je);
+    void unlinkJointsOf(int body);
     ColliderFields fieldsOf(const Collider& c, ColliderShape kind) const;
 
     // --- filtering (PhysicsWorld.cpp)

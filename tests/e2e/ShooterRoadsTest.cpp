@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <glm/glm.hpp>
+
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,7 +92,42 @@ TEST_P(FlamerRetryBurnRoad, TheRetrysFlameBurnsTheEnemyAhead) {
     EXPECT_FALSE(component(s, "FPSPlayer")["dead"]);
 }
 
+using FallenEnemiesRoad = ShooterRoad;
+
+// The cover run to the end leaves four dead enemies: each lies on the ground in one piece, its head at its
+// chest and its legs beside it.
+TEST_P(FallenEnemiesRoad, EveryKilledEnemyLiesOnTheGroundInOnePiece) {
+    const json s = play(scenes::kCoverFireScene, "coverclear.txt", "20");
+    ASSERT_EQ(component(s, "EnemyCounter")["KilledEnemies"], 4);
+    // Objects come in creation order: each enemy's head, then its chest and legs.
+    std::vector<std::map<std::string, glm::vec3>> bodies;
+    for (const json& o : s["objects"]) {
+        const std::string path = o["path"];
+        const auto cut = path.rfind('/');
+        const std::string part = cut == std::string::npos ? "" : path.substr(cut + 1);
+        if (!path.starts_with("Enemy Point/") || (part != "Head" && part != "Chest" && part != "Legs")) {
+            continue;
+        }
+        if (part == "Head") {
+            bodies.emplace_back();
+        }
+        ASSERT_FALSE(bodies.empty()) << path;
+        const json& at = o["position"];
+        bodies.back()[part] = {float(at["x"]), float(at["y"]), float(at["z"])};
+    }
+    ASSERT_EQ(bodies.size(), 4u);
+    for (const auto& parts : bodies) {
+        ASSERT_EQ(parts.size(), 3u);
+        for (const auto& [name, at] : parts) {
+            EXPECT_LT(at.y, 0.4f) << name << " lies on the ground";
+        }
+        EXPECT_LT(glm::distance(parts.at("Head"), parts.at("Chest")), 0.8f);
+        EXPECT_LT(glm::distance(parts.at("Legs"), parts.at("Chest")), 1.2f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SniperWinRoad, testing::Range(0u, 24u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FallenEnemiesRoad, testing::Range(0u, 24u));
 INSTANTIATE_TEST_SUITE_P(Seeds, FlamerRetryBurnRoad, testing::Range(0u, 24u));
 
 } // namespace
