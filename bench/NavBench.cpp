@@ -204,56 +204,103 @@ void agentsFrame(benchmark::State& state, bool bodies) {
 void BM_NavAgentsFrame(benchmark::State& state) {
     agentsFrame(state, false);
 }
-BENCHMARK(BM_NavAgentsFrame)->Arg(10)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsFrame)->Arg(0)->Arg(10)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 void BM_NavAgentsWithBodiesFrame(benchmark::State& state) {
     agentsFrame(state, true);
 }
 BENCHMARK(BM_NavAgentsWithBodiesFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The same crowd straight on dtCrowd: agents follow their own corridors (move targets, paths planned by the
-// crowd's queue) with the same avoidance settings; no engine frame around it.
+// The agents' job straight on Detour, with no engine frame around it: each agent keeps the corners of a path
+// planned once per destination (nearest polygons, findPath, findStraightPath), speeds up by its
+// acceleration, hands the crowd its place and the velocity toward its next corner (avoidance only with
+// others near, as the agents do), and takes the crowd's move back; an arrival is sent on at once.
 void BM_NavCrowdFrame_Detour(benchmark::State& state) {
     Fixture f;
     const int count = int(state.range(0));
     dtCrowd* crowd = dtAllocCrowd();
     // dtCrowd takes the mesh as non-const; it only reads it.
-    crowd->init(count, 0.5f, const_cast<dtNavMesh*>(f.nav->detourMesh()));
+    crowd->init(std::max(count, 64), 0.5f, const_cast<dtNavMesh*>(f.nav->detourMesh()));
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     const dtNavMeshQuery& q = *f.nav->detourQuery();
+    const dtQueryFilter& filter = *crowd->getFilter(0);
     const float ext[3] = {2.5f, 4.f, 2.5f};
-    auto target = [&](int idx, glm::vec3 p) {
-        dtPolyRef ref = 0;
+    struct Walker {
+        int idx = -1;
+        dtPolyRef poly = 0;
+        glm::vec3 pos{0.f};
+        std::vector<glm::vec3> corners;
+        std::size_t next = 0;
+        float speed = 0.f;
+    };
+    std::vector<Walker> walkers(static_cast<std::size_t>(count));
+    std::array<dtPolyRef, 512> polys;
+    std::array<float, 512 * 3> straight;
+    auto plan = [&](Walker& w, glm::vec3 to) {
+        dtPolyRef end = 0;
         float pt[3];
-        q.findNearestPoly(&p.x, ext, crowd->getFilter(0), &ref, pt);
-        crowd->requestMoveTarget(idx, ref, pt);
+        q.findNearestPoly(&to.x, ext, &filter, &end, pt);
+        int n = 0, ns = 0;
+        if (!end || dtStatusFailed(q.findPath(w.poly, end, &w.pos.x, pt, &filter, polys.data(), &n,
+                                              int(polys.size())))) {
+            return;
+        }
+        q.findStraightPath(&w.pos.x, pt, polys.data(), n, straight.data(), nullptr, nullptr, &ns,
+                           int(polys.size()));
+        w.corners.resize(std::size_t(ns));
+        std::copy_n(straight.data(), ns * 3, &w.corners[0].x);
+        w.next = std::min<std::size_t>(1, w.corners.size());
     };
     for (int i = 0; i < count; ++i) {
+        Walker& w = walkers[std::size_t(i)];
+        const glm::vec3 p = f.from[std::size_t(i) % kPoints];
+        float pt[3];
+        q.findNearestPoly(&p.x, ext, &filter, &w.poly, pt);
+        w.pos = {pt[0], pt[1], pt[2]};
         dtCrowdAgentParams params{};
         params.radius = 0.5f;
         params.height = 2.f;
-        params.maxAcceleration = 8.f;
-        params.maxSpeed = 3.5f;
+        params.maxAcceleration = 1.0e4f;
         params.collisionQueryRange = 2.f; // four radii, as the agents use
         params.pathOptimizationRange = 15.f;
-        params.updateFlags = DT_CROWD_OBSTACLE_AVOIDANCE;
-        const glm::vec3 p = f.from[std::size_t(i) % kPoints];
-        const int idx = crowd->addAgent(&p.x, &params);
-        target(idx, f.to[std::size_t(i) % kPoints]);
+        params.separationWeight = 1.f;
+        w.idx = crowd->addAgent(&w.pos.x, &params);
+        plan(w, f.to[std::size_t(i) % kPoints]);
     }
     std::size_t turn = 0;
     for (auto _ : state) {
+        for (Walker& w : walkers) {
+            if (w.next >= w.corners.size()) {
+                plan(w, f.to[turn++ % kPoints]);
+            }
+            dtCrowdAgent* ag = crowd->getEditableAgent(w.idx);
+            ag->corridor.reset(w.poly, &w.pos.x);
+            std::copy_n(&w.pos.x, 3, ag->npos);
+            w.speed = std::min(3.5f, w.speed + 8.f * kFrame);
+            glm::vec3 v(0.f);
+            if (w.next < w.corners.size()) {
+                const glm::vec3 d = w.corners[w.next] - w.pos;
+                const float len = glm::length(d);
+                v = len > 1e-4f ? d * (std::min(w.speed * kFrame, len) / (len * kFrame)) : glm::vec3(0.f);
+            }
+            ag->state = DT_CROWDAGENT_STATE_WALKING;
+            ag->params.maxSpeed = glm::length(v);
+            ag->params.updateFlags = ag->nneis > 0 ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
+            crowd->requestMoveVelocity(w.idx, &v.x);
+        }
         crowd->update(kFrame, nullptr);
-        for (int i = 0; i < count; ++i) {
-            const dtCrowdAgent* ag = crowd->getAgent(i);
-            const float* end = &ag->corridor.getTarget()[0];
-            if (glm::distance(glm::vec3(ag->npos[0], 0.f, ag->npos[2]), glm::vec3(end[0], 0.f, end[2])) <
-                0.5f) {
-                target(i, f.to[turn++ % kPoints]);
+        for (Walker& w : walkers) {
+            const dtCrowdAgent* ag = crowd->getAgent(w.idx);
+            w.poly = ag->corridor.getFirstPoly();
+            w.pos = {ag->npos[0], ag->npos[1], ag->npos[2]};
+            while (w.next < w.corners.size() &&
+                   glm::distance(glm::vec2(w.pos.x, w.pos.z),
+                                 glm::vec2(w.corners[w.next].x, w.corners[w.next].z)) < 0.05f) {
+                ++w.next;
             }
         }
     }
