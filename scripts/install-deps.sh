@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing. Safe to run again.
+# Installs the Debian packages the build and the README's commands need (the sqlite3 shell for the roads that read
+# a store and the soak, clang with libFuzzer's runtime for scripts/fuzz.sh), only those that are missing. Safe to
+# run again.
 set -euo pipefail
 
 packages=(libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev pkg-config cmake ninja-build g++)
+          libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev pkg-config cmake ninja-build g++
+          sqlite3 clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

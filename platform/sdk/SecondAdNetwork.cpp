@@ -32,14 +32,6 @@ std::string callName(Format f, const char* what) {
     return std::string(kNames[static_cast<int>(f)]) + "." + what;
 }
 
-constexpr ErrorCode kCodes[] = {ErrorCode::Unspecified,
-                                ErrorCode::NoFill,
-                                ErrorCode::NetworkError,
-                                ErrorCode::NetworkTimeout,
-                                ErrorCode::NoNetwork,
-                                ErrorCode::FullscreenAdAlreadyShowing,
-                                ErrorCode::FullscreenAdNotReady};
-
 // A failed load names the scripted code, else the one its fill stands for.
 ErrorCode codeOf(const AdOutcome& o) {
     if (auto named = errorCodeNamed(o.errorCode)) {
@@ -49,35 +41,6 @@ ErrorCode codeOf(const AdOutcome& o) {
 }
 
 } // namespace
-
-std::string_view toString(ErrorCode code) {
-    switch (code) {
-    case ErrorCode::Unspecified:
-        return "Unspecified";
-    case ErrorCode::NoFill:
-        return "NoFill";
-    case ErrorCode::NetworkError:
-        return "NetworkError";
-    case ErrorCode::NetworkTimeout:
-        return "NetworkTimeout";
-    case ErrorCode::NoNetwork:
-        return "NoNetwork";
-    case ErrorCode::FullscreenAdAlreadyShowing:
-        return "FullscreenAdAlreadyShowing";
-    case ErrorCode::FullscreenAdNotReady:
-        return "FullscreenAdNotReady";
-    }
-    return "Unspecified";
-}
-
-std::optional<ErrorCode> errorCodeNamed(std::string_view name) {
-    for (ErrorCode c : kCodes) {
-        if (toString(c) == name) {
-            return c;
-        }
-    }
-    return std::nullopt;
-}
 
 SecondAdNetwork::SecondAdNetwork(World& world) : world_(world) {}
 

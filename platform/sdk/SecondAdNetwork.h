@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Subsystem.h"
 #include "platform/sdk/AdScript.h"
+#include "platform/sdk/SecondAdNetworkErrors.h"
 
 #include <glm/vec4.hpp>
 
@@ -21,23 +22,6 @@ class World;
 // queue, in a later frame.
 namespace eng::sdk::max {
 
-enum class ErrorCode {
-    Unspecified,
-    NoFill,
-    NetworkError,
-    NetworkTimeout,
-    NoNetwork,
-    FullscreenAdAlreadyShowing,
-    FullscreenAdNotReady
-};
-std::string_view toString(ErrorCode code);
-// The code of that name, or none.
-std::optional<ErrorCode> errorCodeNamed(std::string_view name);
-
-struct ErrorInfo {
-    ErrorCode code = ErrorCode::Unspecified;
-    std::string message;
-};
 // What an event knows of the ad: its unit, format, the network that served it and the impression's revenue.
 struct AdInfo {
     std::string adUnitIdentifier;

@@ -1,6 +1,7 @@
 #include "platform/sdk/ServiceSettings.h"
 
-#include "platform/sdk/SecondAdNetwork.h"
+#include "platform/log/Printable.h"
+#include "platform/sdk/SecondAdNetworkErrors.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -23,18 +24,19 @@ struct Bad {
     std::string line;
 };
 
-// A list or an object is named by its type, a long text cut short: the line stays one short line.
+// What a line shows of a name or value from the file: a long one is cut, so the line stays short.
+std::string cut(std::string text, std::size_t most = 60) {
+    return text.size() <= most ? text : text.substr(0, most) + "...";
+}
+
+// A list or an object is named by its type.
 [[noreturn]] void bad(const std::string& path, const std::string& what, const json& got) {
-    constexpr std::size_t kShown = 60;
-    std::string shown = got.is_structured() ? std::string(got.type_name()) : got.dump();
-    if (shown.size() > kShown) {
-        shown = shown.substr(0, kShown) + "...";
-    }
-    throw Bad{fmt::format("{} must be {}, got {}", path, what, shown)};
+    throw Bad{fmt::format("{} must be {}, got {}", path, what,
+                          cut(got.is_structured() ? std::string(got.type_name()) : got.dump()))};
 }
 
 std::string join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
+    return path.empty() ? cut(key) : path + "." + cut(key);
 }
 
 void onlyFields(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
@@ -167,7 +169,7 @@ void readAds(const json& ads, ServiceSettings& s) {
         }
         for (auto it = units->begin(); it != units->end(); ++it) {
             AdOutcome o = s.adDefaults; // a unit changes only what it names
-            readOutcome(it.value(), "ads.units." + it.key(), o);
+            readOutcome(it.value(), join("ads.units", it.key()), o);
             s.adUnits[it.key()] = std::move(o);
         }
     }
@@ -197,7 +199,7 @@ void readConfigValues(const json& values, ServiceSettings& s) {
     }
     for (auto it = values.begin(); it != values.end(); ++it) {
         const json& v = it.value();
-        const std::string where = "remoteConfig.values." + it.key();
+        const std::string where = join("remoteConfig.values", it.key());
         if (v.is_boolean()) {
             s.configValues[it.key()] = v.get<bool>();
         } else if (v.is_number()) {
@@ -229,16 +231,14 @@ void readRemoteConfig(const json& rc, ServiceSettings& s) {
     }
 }
 
-} // namespace
-
-std::string parseServiceSettings(std::string_view text, ServiceSettings& out) {
+std::string readSettings(std::string_view text, ServiceSettings& out) {
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::out_of_range& e) {
-        return fmt::format("holds a number out of range: {}", e.what());
+        return fmt::format("holds a number out of range: {}", cut(e.what(), 240));
     } catch (const json::exception& e) {
-        return fmt::format("is not JSON: {}", e.what());
+        return fmt::format("is not JSON: {}", cut(e.what(), 240));
     }
     if (!doc.is_object()) {
         return fmt::format("must hold one JSON object, not {}", doc.type_name());
@@ -258,10 +258,17 @@ std::string parseServiceSettings(std::string_view text, ServiceSettings& out) {
     } catch (const Bad& b) {
         return b.line;
     } catch (const json::exception& e) {
-        return fmt::format("could not be read: {}", e.what());
+        return fmt::format("could not be read: {}", cut(e.what(), 240));
     }
     out = std::move(s);
     return {};
+}
+
+} // namespace
+
+std::string parseServiceSettings(std::string_view text, ServiceSettings& out) {
+    // Names and values come from the file: a newline or escape in one must not break the line.
+    return printable(readSettings(text, out));
 }
 
 } // namespace eng::sdk

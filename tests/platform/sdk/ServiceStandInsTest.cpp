@@ -10,6 +10,7 @@
 #include "platform/sdk/ServiceSettings.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,15 +215,27 @@ TEST_F(ServiceStandIns, AWrongServicesFileIsOneLineSayingWhy) {
          "remoteConfig.values.k must be a number from -1e9 to 1e9"},
         {"{\"cloud\": {\"fails\": \"yes\"}}", "cloud.fails must be true or false"},
         {"{\"ads\": [[[[[[[[[[]]]]]]]]]]}", "ads must be an object, got array"},
+        // Names from the file are escaped: a newline or an escape in one cannot break or colour the line.
+        {"{\"ads\": {\"units\": {\"a\\nb\": {\"fil\": 1}}}}", "unknown field 'ads.units.a\\x0ab.fil'"},
+        {"{\"\\u001b[31m\": 1}", "unknown field '\\x1b[31m'"},
+        {"{\"remoteConfig\": {\"values\": {\"k\\u0000\\r\": null}}}",
+         "remoteConfig.values.k\\x00\\x0d must be true"},
+        {"{\"cloud\": {\"fails\": \"\xc3\xa9\"}}", "cloud.fails must be true or false, got \"\\xc3\\xa9\""},
+        {"{\"a\": \"\xff\"}", "is not JSON"},
     };
     const std::string longText = "{\"cloud\": {\"delay\": \"" + std::string(5000, 'x') + "\"}}";
     ServiceSettings longOne;
     EXPECT_LT(parseServiceSettings(longText, longOne).size(), 200u) << "a long value is cut short";
+    const std::string longName = "{\"" + std::string(5000, 'k') + "\": 1}";
+    EXPECT_LT(parseServiceSettings(longName, longOne).size(), 200u) << "a long name is cut short";
+    const std::string longBad = "{\"a\": \"" + std::string(5000, 'x') + "\x01\"}";
+    EXPECT_LT(parseServiceSettings(longBad, longOne).size(), 300u) << "a long token the parser quotes is cut";
     for (const BadFile& c : cases) {
         ServiceSettings s;
         const std::string why = parseServiceSettings(c.text, s);
         EXPECT_NE(why.find(c.says), std::string::npos) << c.text << "\n  said: " << why;
-        EXPECT_EQ(why.find('\n'), std::string::npos) << c.text;
+        EXPECT_TRUE(std::all_of(why.begin(), why.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+            << c.text << "\n  said: " << why;
     }
 }
 
