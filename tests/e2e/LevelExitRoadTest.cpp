@@ -1,5 +1,6 @@
-// The ways out of a won hide-mode level through the runner: no thanks and collect each leave through one
-// loading screen, which the player sees although the win switched the gameplay canvas off 4 s in.
+// The ways out of a won hide-mode level through the runner: no thanks, collect, and skip then the result
+// panel's next each pay once and leave through one loading screen, which the player sees although the win
+// switched the gameplay canvas off 4 s in.
 #include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
@@ -20,6 +21,7 @@ struct ExitRoad {
     const char* screen;            // the name of the loading screen the choice shows
     const char* other;
     int hideLevel; // the role's progress after the win: the menu starts a fresh store at -1
+    bool resultPanel;
 };
 
 const ExitRoad kRoads[] = {
@@ -28,13 +30,22 @@ const ExitRoad kRoads[] = {
      "23",
      "Fake Loading Home",
      "Fake Loading Game",
-     1},
+     1,
+     false},
     {"Collect",
      {"--input", "scenes/roads/collect.txt", "--services", "scenes/services/default.json"},
      "49",
      "Fake Loading Game",
      "Fake Loading Home",
-     0},
+     0,
+     false},
+    {"SkipThenNext",
+     {"--scene", scenes::kGameplayScene, "--input", "scenes/roads/skip.txt"},
+     "25",
+     "Fake Loading Game",
+     "Fake Loading Home",
+     1,
+     true},
 };
 
 class LevelExitRoad : public e2e::RunnerScratch,
@@ -77,22 +88,27 @@ TEST_P(LevelExitRoad, TheChoiceShowsOneLoadingScreenThatIsDrawnAndPaysOnce) {
     EXPECT_EQ(loading["drawn"], true);
     EXPECT_GT(loading["fill"].get<double>(), 0.0);
     EXPECT_EQ(find(s, road().other), nullptr);
-    EXPECT_EQ(find(s, "Win Panel"), nullptr) << "no result panel on these roads";
+    EXPECT_EQ(find(s, "Win Panel") != nullptr, road().resultPanel);
 
     const json& kv = s["store"];
-    EXPECT_EQ(kv["Level"]["value"], 1);
-    EXPECT_EQ(kv["HideLevel"]["value"], road().hideLevel) << "raised once";
-    const int paid = kv["Score_Coins"]["value"].get<int>();
+    const auto saved = [&kv](const char* key) {
+        return kv.contains(key) ? kv[key]["value"].get<int>() : -1000;
+    };
+    EXPECT_EQ(saved("Level"), 1);
+    EXPECT_EQ(saved("HideLevel"), road().hideLevel) << "raised once";
+    const int paid = saved("Score_Coins");
     EXPECT_GE(paid, 150) << "the base reward, or more through the gauge";
     EXPECT_EQ(paid % 150, 0);
-    EXPECT_EQ(kv["Diamond"]["value"], 10);
+    EXPECT_EQ(saved("Diamond"), 10);
     // The win leaves the level flow's state as it was.
-    EXPECT_EQ((*find(s, "Scripts"))["components"]["GameStat"]["State"], "Playing");
+    const json* scripts = find(s, "Scripts");
+    ASSERT_NE(scripts, nullptr);
+    EXPECT_EQ((*scripts)["components"]["GameStat"]["State"], "Playing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelExitRoad,
                          testing::Combine(testing::Range<std::size_t>(0, std::size(kRoads)),
-                                          testing::Values(1u, 7u, 42u)),
+                                          e2e::roadSeeds(5)),
                          [](const testing::TestParamInfo<std::tuple<std::size_t, unsigned>>& p) {
                              return std::string(kRoads[std::get<0>(p.param)].name) + "Seed" +
                                     std::to_string(std::get<1>(p.param));
