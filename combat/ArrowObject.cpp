@@ -241,6 +241,16 @@ void ArrowObject::whileStuck() {
     }
 }
 
+// What the arrow hangs from goes without a frame's notice (a delayed destroy, or one from a delayed call): it
+// drops off as for a removal it sees, and the pool keeps it. With the pool on its way out too it goes along.
+void ArrowObject::onAncestorDestroyed() {
+    const OruObjectPool* pool = OruObjectPool::instance.get();
+    if (!emptyObject || !pool || pool->gameObject().destroying()) {
+        return;
+    }
+    release();
+}
+
 void ArrowObject::release() {
     transform().setParent(nullptr);
     emptyObject.reset();

@@ -42,6 +42,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onAncestorDestroyed() override;
 
 private:
     void fly();

@@ -61,6 +61,16 @@ void FadeOutDecals::update() {
     }
 }
 
+// The surface goes without a frame's notice (a delayed destroy, or one from a delayed call): the copy comes
+// back to the pool instead of going with it. A pool on its way out too (a scene unloading) takes it along.
+void FadeOutDecals::onAncestorDestroyed() {
+    const OruObjectPool* pool = OruObjectPool::instance.get();
+    if (!pool || pool->gameObject().destroying() || !parentObj) {
+        return;
+    }
+    returnToPool();
+}
+
 void FadeOutDecals::returnToPool() {
     eng::GameObject* pooled = parentObj.get();
     if (!pooled) {

@@ -33,6 +33,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onAncestorDestroyed() override;
 
 private:
     void writeAlpha(float alpha);

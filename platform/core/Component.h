@@ -52,6 +52,10 @@ public:
     virtual void onGUI() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // An ancestor of this object is being destroyed, this object not by itself: the last moment, before any
+    // destroy step of the subtree, to move the object out of it (a pooled copy going back to its pool). Runs
+    // for every destroy, immediate, delayed or asked for from a delayed call.
+    virtual void onAncestorDestroyed() {}
     virtual void onApplicationFocus(bool focused) { (void)focused; }
     virtual void onApplicationPause(bool paused) { (void)paused; }
     virtual void onApplicationQuit() {}

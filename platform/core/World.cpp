@@ -572,12 +572,38 @@ void World::detachFromLiving(GameObject& o) {
     }
 }
 
+// Tells the components below `root` that do not go of their own accord; returns whether any was told, since
+// one may have moved its object out of the subtree.
+bool World::warnAncestorDestroyed(GameObject& root, const std::vector<GameObject*>& subtree) {
+    std::vector<Ref<Component>> told;
+    for (GameObject* o : subtree) {
+        if (o == &root || o->gone_ || o->destroyQueued_) {
+            continue;
+        }
+        for (auto& c : o->components_) {
+            if (!c->freed_ && c->awoken_) {
+                told.emplace_back(c.get());
+            }
+        }
+    }
+    for (const Ref<Component>& c : told) {
+        if (c) {
+            c->onAncestorDestroyed();
+        }
+    }
+    return !told.empty();
+}
+
 void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std::vector<GameObject*>& gone) {
     if (root.gone_) {
         return;
     }
     std::vector<GameObject*> subtree;
     collectSubtree(root, subtree);
+    if (warnAncestorDestroyed(root, subtree)) {
+        subtree.clear();
+        collectSubtree(root, subtree);
+    }
     std::erase_if(subtree, [](const GameObject* o) { return o->gone_; });
     for (GameObject* o : subtree) {
         o->gone_ = true;

@@ -209,6 +209,7 @@ private:
     GameObject& cloneTree(const GameObject& src, GameObject* parent);
     std::uint32_t currentSceneId() const;
     void destroySubtree(GameObject& root, std::vector<Component*>& freed, std::vector<GameObject*>& gone);
+    bool warnAncestorDestroyed(GameObject& root, const std::vector<GameObject*>& subtree);
     void releaseComponents(const std::vector<Component*>& freed);
     void detachFromLiving(GameObject& o);
     void refreshDying(GameObject& root);

@@ -1,5 +1,6 @@
 // What a hit shows and leaves: the surface table, marks by tag and layer, a mark's size on scaled objects,
 // the pool's wrap, the fade, the impact sound's volume and the "Music" gate, and the tracers.
+#include "combat/DestroyAfterSomeTime2.h"
 #include "combat/NPCAttack.h"
 #include "combat/WeaponAudioEvent.h"
 #include "flow/PrefKeys.h"
@@ -224,6 +225,30 @@ TEST_F(ImpactTest, AMarkOnARemovedObjectGoesBackToThePoolAndServesAgain) {
     EXPECT_EQ(shown(WoodHoles), 0) << "no mark on what is already on its way out";
     world.frame();
     EXPECT_TRUE(pool->objRegistry[WoodHoles].pooledObjs[1]);
+}
+
+// The same when the prop goes without a frame's notice: a delayed destroy, or a destroy from a delayed call.
+TEST_F(ImpactTest, AMarkOnAnObjectRemovedLaterGoesBackToThePool) {
+    for (const bool fromDelayedCall : {false, true}) {
+        SCOPED_TRACE(fromDelayedCall ? "from a delayed call" : "delayed destroy");
+        eng::BoxCollider& prop = surface("Wood", 0, "Crate");
+        fx->BulletMarks(hitOn(prop), false);
+        world.frame();
+        const int slot =
+            (pool->objRegistry[WoodHoles].nextActive + pool->objRegistry[WoodHoles].poolSize - 1) %
+            pool->objRegistry[WoodHoles].poolSize;
+        if (fromDelayedCall) {
+            prop.gameObject().addComponent<DestroyAfterSomeTime2>().TimeToDestroy = 0.2f;
+        } else {
+            world.destroy(prop.gameObject(), 0.2f);
+        }
+        world.step(0.3);
+        ASSERT_TRUE(pool->objRegistry[WoodHoles].pooledObjs[static_cast<std::size_t>(slot)])
+            << "the copy survived";
+        eng::GameObject& holder = copy(WoodHoles, slot);
+        EXPECT_FALSE(holder.activeSelf());
+        EXPECT_EQ(holder.transform().parent(), &pool->transform());
+    }
 }
 
 struct VolumeCase {

@@ -4,6 +4,7 @@
 #include "combat/ArrowObject.h"
 #include "combat/CameraControl.h"
 #include "combat/CharacterDamage.h"
+#include "combat/DestroyAfterSomeTime2.h"
 #include "combat/FPSPlayer.h"
 #include "combat/FPSRigidBodyWalker.h"
 #include "combat/OruObjectPool.h"
@@ -286,6 +287,31 @@ TEST_F(PooledProjectiles, AnArrowInABodyThatIsRemovedDropsOffAndStaysInThePool) 
     ASSERT_TRUE(pool->objRegistry[kArrowEntry].pooledObjs[0]);
     EXPECT_TRUE(a.falling);
     EXPECT_EQ(a.transform().parent(), nullptr);
+}
+
+// The same when the body goes without a frame's notice: a delayed destroy, or a destroy from a delayed call.
+TEST_F(PooledProjectiles, AnArrowInABodyRemovedLaterDropsOffAndStaysInThePool) {
+    for (const bool fromDelayedCall : {false, true}) {
+        SCOPED_TRACE(fromDelayedCall ? "from a delayed call" : "delayed destroy");
+        eng::GameObject& crate = target("Crate", {0.f, 1.f, 5.f}, true);
+        ArrowObject& a = shoot();
+        flyUntilHit(a);
+        ASSERT_NE(a.transform().parent(), nullptr) << "hangs from the loose crate";
+        if (fromDelayedCall) {
+            crate.addComponent<DestroyAfterSomeTime2>().TimeToDestroy = 0.2f;
+        } else {
+            world.destroy(crate, 0.2f);
+        }
+        world.step(0.3);
+        for (const eng::Ref<eng::GameObject>& copy : pool->objRegistry[kArrowEntry].pooledObjs) {
+            ASSERT_TRUE(copy) << "every copy survived";
+        }
+        EXPECT_EQ(a.transform().parent(), nullptr);
+        EXPECT_TRUE(a.falling);
+        world.step(2.0); // its wait over
+        EXPECT_EQ(a.transform().parent(), &pool->transform());
+        EXPECT_FALSE(a.gameObject().activeSelf());
+    }
 }
 
 } // namespace

@@ -41,6 +41,27 @@ class LoadsNow : public eng::Component {
     }
 };
 
+// Told that an ancestor goes; moves its object under `shelter` when one is set.
+class Keeper : public eng::Component {
+    ENG_CLASS(Keeper, eng::Component)
+    eng::Ref<eng::GameObject> shelter;
+    int* warned = nullptr;
+    void onAncestorDestroyed() override {
+        ++*warned;
+        if (shelter) {
+            transform().setParent(&shelter->transform());
+        }
+    }
+};
+
+// Destroys `target` from a delayed call.
+class Remover : public eng::Component {
+    ENG_CLASS(Remover, eng::Component)
+    eng::Ref<eng::GameObject> target;
+    void Remove() { world().destroy(*target); }
+    static void bindMethods(eng::MethodTable<Remover>& t) { t.bind("Remove", &Remover::Remove); }
+};
+
 using ReviewDestroy = WorldTest;
 
 TEST_F(ReviewDestroy, AComponentWhoseDestroyStepDestroysItsObjectGetsOneDestroyStep) {
@@ -122,6 +143,58 @@ TEST_F(ReviewDestroy, LoadSceneNowFromInsideAFrameDoesNotFreeTheCallerInsideItsS
     g_callerAliveAfterLoad = false;
     world.frame();
     EXPECT_TRUE(g_callerAliveAfterLoad) << "the load ran inside the caller's step and freed it mid-call";
+}
+
+// However the destroy comes, a component below the destroyed object is told first and may take its object out
+// of the way; one that stays goes with the rest, and neither the destroyed object's own components nor an
+// object destroyed by itself are told.
+TEST_F(ReviewDestroy, ChildrenAreToldOfAnAncestorsDestroyAndMayLeaveIt) {
+    enum class How { Now, Delayed, FromADelayedCall };
+    for (How how : {How::Now, How::Delayed, How::FromADelayedCall}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        int told[3] = {0, 0, 0}; // the body's own, the limb's that stays, the pooled copy's that leaves
+        eng::GameObject& shelter = world.createObject("Shelter");
+        eng::GameObject& body = world.createObject("Body");
+        Keeper& own = body.addComponent<Keeper>();
+        own.warned = &told[0];
+        eng::GameObject& limb = world.createObject("Limb", &body);
+        Keeper& stays = limb.addComponent<Keeper>();
+        stays.warned = &told[1];
+        eng::GameObject& pooled = world.createObject("Pooled", &limb);
+        Keeper& leaves = pooled.addComponent<Keeper>();
+        leaves.warned = &told[2];
+        leaves.shelter = &shelter;
+        eng::GameObject& gone = world.createObject("Gone by itself", &limb);
+        gone.addComponent<Keeper>().warned = &told[0];
+        world.destroy(gone);
+        world.frame();
+        switch (how) {
+        case How::Now:
+            world.destroy(body);
+            break;
+        case How::Delayed:
+            world.destroy(body, 0.1f);
+            break;
+        case How::FromADelayedCall: {
+            Remover& remover = shelter.addComponent<Remover>();
+            remover.target = &body;
+            remover.invoke(&Remover::Remove, 0.1f);
+            break;
+        }
+        }
+        eng::Ref<Keeper> ownRef(&own);
+        eng::Ref<Keeper> staysRef(&stays);
+        world.step(0.2);
+        EXPECT_FALSE(ownRef);
+        EXPECT_FALSE(staysRef);
+        EXPECT_EQ(told[0], 0) << "the body's own, and the object destroyed by itself";
+        EXPECT_EQ(told[1], 1) << "told, stayed, gone with the body";
+        EXPECT_EQ(told[2], 1);
+        ASSERT_EQ(pooled.parent(), &shelter);
+        EXPECT_FALSE(pooled.destroying());
+        world.destroy(shelter);
+        world.frame();
+    }
 }
 
 } // namespace
