@@ -22,6 +22,7 @@ constexpr glm::vec3 kMuzzle{0.f, 0.02f, 0.6f}; // in front of the barrel, in the
 constexpr glm::vec3 kShellEject{0.05f, 0.05f, 0.25f};
 constexpr glm::vec3 kShellEjectZoom{0.02f, 0.06f, 0.25f}; // the sights pull the gun to the middle
 constexpr glm::vec3 kShellEjectTP{0.25f, 0.4f, 0.5f};     // the body's gun hand, in the player's space
+constexpr glm::vec3 kMuzzleTP{0.25f, 0.45f, 0.9f};        // the body's gun muzzle, in the player's space
 constexpr glm::vec3 kSmokeOffset{0.1f, -0.08f, 0.45f};    // camera right, up, weapon forward
 constexpr glm::vec3 kTracerOffset{0.1f, -0.08f, 0.2f};
 constexpr float kTracerDist = 1.f;
@@ -59,18 +60,25 @@ eng::ParticleSystem& smokeSystem(eng::World& w, eng::GameObject& parent, const c
     return system;
 }
 
-void buildFlash(eng::World& w, WeaponBehavior& gun) {
-    eng::GameObject& flash = place(w, &gun.gameObject(), "Muzzle Flash", kMuzzle);
-    flash.addComponent<eng::MeshRenderer>().setSharedMaterial(
-        tintMaterial("Muzzle Flash Material", glm::vec4(1.f, 1.f, 1.f, 0.f)));
-    gun.muzzleFlash = &flash;
-
+// A flash mesh, clear until a shot tints it, with its hidden burst of sparks.
+eng::MeshRenderer& flashMesh(eng::World& w, eng::GameObject& parent, const std::string& name, glm::vec3 at,
+                             eng::Ref<eng::GameObject>& sparksOut) {
+    eng::GameObject& flash = place(w, &parent, name, at);
+    auto& renderer = flash.addComponent<eng::MeshRenderer>();
+    renderer.setSharedMaterial(tintMaterial(name + " Material", glm::vec4(1.f, 1.f, 1.f, 0.f)));
     eng::GameObject& sparks = placeHidden(w, &flash, "Muzzle Particles");
     auto& system = sparks.addComponent<eng::ParticleSystem>();
     system.main.loop = false;
     system.main.duration = 0.1f;
     system.main.startLifetime = 0.1f;
-    gun.MuzzleParticle = &sparks;
+    sparksOut = &sparks;
+    return renderer;
+}
+
+void buildFlash(eng::World& w, WeaponBehavior& gun) {
+    eng::GameObject& flash =
+        flashMesh(w, gun.gameObject(), "Muzzle Flash", kMuzzle, gun.MuzzleParticle).gameObject();
+    gun.muzzleFlash = &flash;
 
     eng::GameObject& lightObj = place(w, &flash, "Muzzle Light");
     auto& light = lightObj.addComponent<eng::Light>();
@@ -78,6 +86,12 @@ void buildFlash(eng::World& w, WeaponBehavior& gun) {
     light.range = kMuzzleLightRange;
     light.color = {1.f, 0.85f, 0.6f, 1.f};
     gun.muzzleLightObj = &lightObj;
+}
+
+// The flash the body's gun shows in third person, at the gun hand's muzzle.
+void buildThirdPersonFlash(eng::World& w, WeaponBehavior& gun, eng::GameObject& thirdPerson) {
+    gun.TPmuzzleRenderer =
+        &flashMesh(w, thirdPerson, gun.name() + " Muzzle Flash", kMuzzleTP, gun.MuzzleParticleTP);
 }
 
 void buildShellPoints(eng::World& w, WeaponBehavior& gun, eng::GameObject& thirdPerson, bool shotgun) {
@@ -91,6 +105,7 @@ void buildShellPoints(eng::World& w, WeaponBehavior& gun, eng::GameObject& third
 
 void buildGunEffects(eng::World& w, WeaponBehavior& gun, eng::GameObject& thirdPerson) {
     buildFlash(w, gun);
+    buildThirdPersonFlash(w, gun, thirdPerson);
     gun.muzzleSmokeParticles = &smokeSystem(w, gun.gameObject(), "Muzzle Smoke", kMuzzleSmokePuff);
     gun.muzzleSmokeOffset = kSmokeOffset;
     gun.barrelSmokeParticles = &smokeSystem(w, gun.gameObject(), "Barrel Smoke", kBarrelSmokeRate);

@@ -221,6 +221,8 @@ PlayerRig buildPlayer(eng::World& w) {
     rig.pool = &place(w, nullptr, "Object Pool").addComponent<OruObjectPool>();
     rig.body->PlayerWeaponsComponent = weapons.getComponent<PlayerWeapons>();
     rig.body->CameraControlComponent = rig.camera;
+    // The third-person view follows the body: the weapon light goes with it.
+    rig.camera->PlayerCharacterComponent = rig.body;
     return rig;
 }
 
