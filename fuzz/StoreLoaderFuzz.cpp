@@ -1,5 +1,5 @@
-// Any bytes as a store file: the store loads it, skips its bad rows or moves it aside, and a save after that
-// either writes a file that loads back with the same values or says why it failed.
+// Any bytes as a store file: the store loads it, skips its bad rows or moves it aside, and a save of one changed
+// key after that either writes a file that loads back with the same values or says why it failed.
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     });
+    // A save writes only the keys that changed: change one, so every input reaches the write.
+    store.setInt("Level", static_cast<int>(size % 1000));
     if (!store.save()) {
         return 0;
     }

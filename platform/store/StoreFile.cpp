@@ -198,9 +198,10 @@ Db openForRead(const fs::path& file, std::string& why) {
     return db;
 }
 
-// A damaged page can leave every row readable while each later save fails: check the whole file first.
-bool passesQuickCheck(sqlite3* db, std::string& why) {
-    Stmt check = prepare(db, "PRAGMA quick_check(1)");
+// A damaged page can leave every row readable while each later save fails, and a key index that no longer
+// matches its rows sends a save of one key into another's row: check the whole file first (a store is small).
+bool passesIntegrityCheck(sqlite3* db, std::string& why) {
+    Stmt check = prepare(db, "PRAGMA integrity_check(1)");
     if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
         why = errorOf(db);
         return false;
@@ -234,7 +235,7 @@ Read readStore(const fs::path& file, StoreEntries& out, std::string& why) {
         return isBusy(db.get()) ? Read::Busy : Read::Bad;
     }
     // Before the empty case too: a save into a damaged empty file would be lost on the next open.
-    if (!passesQuickCheck(db.get(), why)) {
+    if (!passesIntegrityCheck(db.get(), why)) {
         return Read::Bad;
     }
     // A first save killed before its commit rolls back to an empty file: nothing was ever saved.

@@ -504,8 +504,9 @@ TEST_F(StoreFile, AFileLockedByAnotherProgramIsNeitherMovedNorWritten) {
 }
 
 // Damage that reading the rows would not find: the table's key index (the rows still read, every later save
-// would fail), or the first page of a file with no table yet (a save into it would be moved aside by the next
-// open). Both are found on open and moved aside like any corrupt store; the next save starts a good file.
+// would fail), a row's key changed under its index (a save of that key would write into the changed row), or
+// the first page of a file with no table yet (a save into it would be moved aside by the next open). Each is
+// found on open and moved aside like any corrupt store; the next save starts a good file.
 TEST_F(StoreFile, ADamagedPageIsFoundOnOpenAndTheFileIsMovedAside) {
     const std::size_t pageSize = 4096;
     struct Case {
@@ -514,11 +515,15 @@ TEST_F(StoreFile, ADamagedPageIsFoundOnOpenAndTheFileIsMovedAside) {
         std::size_t at;    // the damaged byte range's offset
         std::size_t length;
         char value;
+        const char* word = nullptr; // the damage starts at this word's first place after `at`
     };
     const Case cases[] = {
         // Page 3 is the key's index, after the schema page and the table.
         {"index", kCreate + ";INSERT INTO prefs VALUES('Coins','int',5),('Level','int',3)", 2 * pageSize, 16,
          '\xff'},
+        // "Level" in the table's page (page 2) becomes "LLLLL"; the index still names "Level".
+        {"key", kCreate + ";INSERT INTO prefs VALUES('Coins','int',5),('Level','int',3)", pageSize, 5, 'L',
+         "Level"},
         // The first page's count of fragmented free bytes (a file header of 100 bytes, then the page header).
         {"empty", "PRAGMA user_version = 1", 100 + 7, 1, '\x28'},
     };
@@ -527,15 +532,17 @@ TEST_F(StoreFile, ADamagedPageIsFoundOnOpenAndTheFileIsMovedAside) {
         const fs::path p = file(std::string(c.name) + ".db");
         sql(p, c.setUp);
         std::string bytes = readBytes(p);
-        ASSERT_GE(bytes.size(), c.at + c.length);
-        bytes.replace(c.at, c.length, std::string(c.length, c.value));
+        const std::size_t at = c.word ? bytes.find(c.word, c.at) : c.at;
+        ASSERT_LT(at, c.at + pageSize);
+        ASSERT_GE(bytes.size(), at + c.length);
+        bytes.replace(at, c.length, std::string(c.length, c.value));
         writeBytes(p, bytes);
 
         KeyValueStore store;
         LogCapture log;
         EXPECT_FALSE(store.open(p));
         EXPECT_EQ(store.size(), 0u);
-        EXPECT_TRUE(log.containsPart("damaged")) << "the quick check's finding is logged";
+        EXPECT_TRUE(log.containsPart("damaged")) << "the integrity check's finding is logged";
         EXPECT_EQ(readBytes(p.string() + ".corrupt"), bytes);
         expectSaveRoundTrip(store, p, 7);
     }
