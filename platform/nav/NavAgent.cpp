@@ -138,6 +138,11 @@ bool NavAgent::warp(glm::vec3 position) {
     return true;
 }
 
+namespace {
+constexpr float kHeldBackShare = 0.25f; // of the step it meant to walk
+constexpr float kHeldBackReplan = 0.5f; // seconds held back before a new plan
+} // namespace
+
 // ---------------------------------------------------------------- paths
 
 bool NavAgent::setDestination(glm::vec3 target) {
@@ -274,7 +279,20 @@ void NavAgent::endStep(NavMesh& mesh, float dt) {
         needsPlace_ = true;
         return;
     }
+    const float wanted = glm::distance(walkTo_, from_);
     arrive(moved, dt);
+    // Pushed off the straight line between its corners, an agent can press against the mesh's edge at a
+    // corner for ever: held back long enough, it plans again from where it stands.
+    const float made = wanted > 0.f ? glm::dot(at_.position - from_, walkTo_ - from_) / wanted : 0.f;
+    if (wanted > 0.f && made < wanted * kHeldBackShare) {
+        heldBack_ += dt;
+    } else {
+        heldBack_ = 0.f;
+    }
+    if (heldBack_ >= kHeldBackReplan) {
+        heldBack_ = 0.f;
+        plan(mesh, requested_);
+    }
 }
 
 void NavAgent::arrive(const NavMesh::Placement& moved, float dt) {

@@ -92,6 +92,7 @@ private:
     std::vector<float> tail_;
     NavPath planned_; // swapped with corners_, so neither allocates once grown
     std::size_t next_ = 0;
+    float heldBack_ = 0.f; // seconds the walk has been held to a fraction of its step
     glm::vec3 requested_{0.f};
     bool hasPath_ = false;
     NavPathStatus status_ = NavPathStatus::Invalid;

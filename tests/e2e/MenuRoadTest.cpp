@@ -34,9 +34,13 @@ std::size_t countLines(const std::string& err, const std::string& line) {
     return n;
 }
 
-TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack) {
+// The default road over a table of seeds: the room NPCs' random walks never keep the hider from the door.
+class DefaultRoad : public MenuRoad, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(DefaultRoad, GoesFromTheSplashThroughTheMenuToAWonLevelAndBack) {
     RunResult r = play({"--input", source("scenes/roads/default.txt").string(), "--services",
-                        source("scenes/services/default.json").string(), "--seconds", "60"});
+                        source("scenes/services/default.json").string(), "--seconds", "60", "--seed",
+                        std::to_string(GetParam())});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json s = readState();
     EXPECT_EQ(s["activeScene"], "MainMenu");
@@ -95,6 +99,8 @@ TEST_F(MenuRoad, TheDefaultRoadGoesFromTheSplashThroughTheMenuToAWonLevelAndBack
     }
     EXPECT_EQ(r.err.find("placeholder"), std::string::npos) << "ad unit ids are never logged";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DefaultRoad, e2e::roadSeeds(50));
 
 // The splash alone: no ads before the menu, whatever the services say.
 TEST_F(MenuRoad, TheSplashShowsNoAdsAndOpensTheMenu) {

@@ -20,16 +20,17 @@ namespace {
 
 using nlohmann::json;
 
-class WinRoad : public e2e::RunnerScratch {
+class WinRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     void writeHideLevel(int value) { writeInts({{"HideLevel", value}}); }
     // Plays the winning road in the level scene for `seconds` and returns the whole state file.
     json playState(double seconds) {
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kGameplayScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
-             std::to_string(seconds), "--store", store.string(), "--state-out", state.string()},
-            dir);
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
+                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
+                            store.string(), "--state-out", state.string()},
+                           dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return json::parse(e2e::readText(state));
     }
@@ -80,8 +81,8 @@ TEST(WinRoadFile, TheDefaultRoadWinsTheLevelWithTheWinningRoadsMoves) {
     }
 }
 
-TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
-    const json kv = play(25);
+TEST_P(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
+    const json kv = play(27);
     EXPECT_EQ(value(kv, "Score_Coins"), 150) << "three enemies of level 0 at 50, paid once";
     EXPECT_EQ(value(kv, "Diamond"), 10);
     EXPECT_EQ(value(kv, "Level"), 1);
@@ -93,7 +94,7 @@ TEST_F(WinRoad, AFreshHiderWinsTheFirstLevelAndTakesTheBaseRewardOnce) {
 
 // Before the no-thanks click the level is won but nothing is paid; the menu's -1 of a first run becomes
 // 0.
-TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
+TEST_P(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
     writeHideLevel(-1);
     const json before = play(21);
     EXPECT_EQ(value(before, "Score_Coins"), std::nullopt);
@@ -102,14 +103,14 @@ TEST_F(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
 
     std::filesystem::remove(store);
     writeHideLevel(-1);
-    const json after = play(25);
+    const json after = play(27);
     EXPECT_EQ(value(after, "HideLevel"), 0);
     EXPECT_EQ(value(after, "Score_Coins"), 150);
 }
 
 // On its way to the task zone the hider looks down and swings the knife: each swing leaves a scratch on
 // the yard's floor.
-TEST_F(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
+TEST_P(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
     const json s = playState(10.0);
     const json* fx = nullptr;
     for (const json& o : s["objects"]) {
@@ -121,5 +122,7 @@ TEST_F(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
     EXPECT_EQ((*fx)["shownMarks"], 2);
     EXPECT_EQ((*fx)["lastMarkOn"], "Dockyard Floor");
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WinRoad, e2e::roadSeeds());
 
 } // namespace
