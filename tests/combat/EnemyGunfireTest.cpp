@@ -1,10 +1,15 @@
 // The gunfire's bursts, aim and damage by layer, StopWalk, and the alert raised by the player's shots.
 #include "combat/AlertEnemy.h"
+#include "combat/FPSPlayer.h"
+#include "combat/LeanColliderDamage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/DamageIndicator.h"
 #include "tests/combat/EnemyFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -56,6 +61,51 @@ TEST_F(EnemyGunfire, AShotThatTouchesOnlyTheShootersOwnCollidersDealsNoDamageBut
     EXPECT_FALSE(gun->hitObject);
     EXPECT_EQ(gun->shotsFired, 1);
     EXPECT_FLOAT_EQ(target->hitPoints, 100.f);
+}
+
+// The player as a shot finds it: its own collider on layer 11 hurts it and points the HUD at the shooter;
+// the body on layer 20 hurts it without the pointer; the lean collider hands the damage to the body.
+TEST_F(EnemyGunfire, AShotOnThePlayerHurtsItAndOnlyItsOwnLayerPointsTheHud) {
+    struct Case {
+        const char* what;
+        int layer;
+        bool lean;
+        bool indicates;
+    };
+    const Case cases[] = {{"player", 11, false, true}, {"body", 20, false, false}, {"lean", 11, true, false}};
+    float x = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharacterDamage& from = enemy({x, 0.f, 0.f});
+        eng::GameObject& bodyObj = world.createObject(std::string("Player ") + c.what);
+        bodyObj.setActive(false);
+        FPSPlayer& body = bodyObj.addComponent<FPSPlayer>();
+        eng::GameObject& hitObj = world.createObject(std::string("Hit ") + c.what);
+        hitObj.setLayer(c.layer);
+        hitObj.transform().setPosition({x, 1.2f, 2.f});
+        hitObj.addComponent<eng::BoxCollider>().size = {1.f, 2.f, 0.3f};
+        FPSPlayer* hurt = &body;
+        if (c.lean) {
+            hitObj.addComponent<LeanColliderDamage>().FPSPlayerComponent = &body;
+        } else {
+            hurt = &hitObj.addComponent<FPSPlayer>();
+        }
+        AI& brain = *from.AIComponent;
+        brain.target = &hitObj;
+        brain.lastVisibleTargetPosition = hitObj.transform().position();
+        brain.eyeHeight = 1.2f;
+        NPCAttack& shot = *from.getComponent<NPCAttack>();
+        shot.randomShots = 0;
+        eng::DamageIndicator* found = from.getComponent<eng::DamageIndicator>();
+        eng::DamageIndicator& pointer =
+            found ? *found : from.gameObject().addComponent<eng::DamageIndicator>();
+        pointer.setEnabled(true);
+        shot.Fire();
+        ASSERT_TRUE(shot.hitObject);
+        EXPECT_LE(hurt->hitPoints, 100.f - shot.damage);
+        EXPECT_EQ(pointer.hits().size(), c.indicates ? 1u : 0u);
+        x += 10.f;
+    }
 }
 
 TEST_F(EnemyGunfire, TheBurstEndsWhenItsTargetIsGone) {

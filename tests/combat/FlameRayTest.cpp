@@ -176,6 +176,7 @@ struct RayCase {
     const char* name;
     int wallLayer; // -1: nothing in front
     bool enemy;
+    const char* tag; // of the enemy's colliders
     bool burns;
 };
 
@@ -185,6 +186,9 @@ TEST_P(FlameRayTargets, OnlyAnEnemysFleshBurns) {
     const RayCase& c = GetParam();
     CharacterDamage& npc = burnable(0.f);
     npc.getComponent<AI>()->isEnemy = c.enemy;
+    for (eng::Collider* col : npc.gameObject().getComponentsInChildren<eng::Collider>()) {
+        col->gameObject().setTag(c.tag);
+    }
     if (c.wallLayer >= 0) {
         eng::GameObject& wall = world.createObject("Wall");
         wall.setLayer(c.wallLayer);
@@ -198,10 +202,11 @@ TEST_P(FlameRayTargets, OnlyAnEnemysFleshBurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FlameRayTargets,
-                         testing::Values(RayCase{"enemy", -1, true, true},
-                                         RayCase{"behind_a_wall", 0, true, false},
-                                         RayCase{"behind_layer_22", 22, true, true},
-                                         RayCase{"not_an_enemy", -1, false, false}),
+                         testing::Values(RayCase{"enemy", -1, true, "Flesh", true},
+                                         RayCase{"behind_a_wall", 0, true, "Flesh", false},
+                                         RayCase{"behind_layer_22", 22, true, "Flesh", true},
+                                         RayCase{"not_an_enemy", -1, false, "Flesh", false},
+                                         RayCase{"not_flesh", -1, true, "HitBox", false}),
                          [](const testing::TestParamInfo<RayCase>& i) { return std::string(i.param.name); });
 
 class FlameButtonScene : public testing_support::WorldTest {};

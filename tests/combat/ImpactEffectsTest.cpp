@@ -261,9 +261,10 @@ struct VolumeCase {
 };
 
 const VolumeCase kVolumeCases[] = {
-    {"enemy bullet", true, false, 8, false, 1.f}, {"pistol", false, true, 1, false, 1.f},
-    {"rifle", false, false, 1, false, 0.8f},      {"shotgun", false, true, 8, false, 0.2f},
-    {"swing", false, false, 8, true, 1.f},
+    {"enemy bullet", true, false, 8, false, 1.f},   {"pistol", false, true, 1, false, 1.f},
+    {"rifle", false, false, 1, false, 0.8f},        {"shotgun", false, true, 8, false, 0.2f},
+    {"swing", false, false, 8, true, 1.f},          {"two pellets", false, false, 2, false, 0.2f},
+    {"double barrel", false, true, 2, false, 0.2f},
 };
 
 TEST_F(ImpactTest, TheImpactSoundIsLoudForEnemiesSwingsAndSingleShotsAndQuietForPellets) {

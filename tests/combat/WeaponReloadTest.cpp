@@ -113,6 +113,55 @@ TEST_F(WeaponReloadTest, OneShellMissingIsAtOnceTheLast) {
     EXPECT_EQ(gun->bulletsLeft, 8);
 }
 
+// The reserve runs out part way: the step that finds too little loads what is left, is the last (its sound,
+// the weapon usable at once), and nothing more goes in.
+struct ShortReserveCase {
+    const char* name;
+    int perStep;
+    int reserve;
+    int steps; // shell steps until the reserve is gone, the last included
+    int loaded;
+};
+
+class WeaponShellReserveRunsOut : public WeaponReloadTest,
+                                  public testing::WithParamInterface<ShortReserveCase> {};
+
+TEST_P(WeaponShellReserveRunsOut, TheStepThatEmptiesTheReserveIsTheLast) {
+    const ShortReserveCase& c = GetParam();
+    build([&](WeaponBehavior& w) {
+        w.bulletsPerClip = 8;
+        w.bulletsToReload = c.perStep;
+        w.bulletsLeft = 2;
+        w.ammo = c.reserve;
+        w.reloadTime = kShellTime;
+        w.reloadLastSnd = lastShell;
+    });
+    settleLevel();
+    press("Reload");
+    halfStep();
+    for (int step = 1; step < c.steps; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(sights->reloading);
+        EXPECT_EQ(plays("last shell"), 0u);
+        world.step(kShellTime);
+    }
+    EXPECT_EQ(gun->bulletsLeft, c.loaded);
+    EXPECT_EQ(gun->ammo, 0);
+    EXPECT_EQ(plays("last shell"), 1u);
+    EXPECT_FALSE(sights->reloading) << "usable with the last of the reserve";
+    world.step(3.0 * kShellTime);
+    EXPECT_EQ(gun->bulletsLeft, c.loaded);
+    EXPECT_EQ(plays("last shell"), 1u);
+    EXPECT_FALSE(sights->reloading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WeaponShellReserveRunsOut,
+                         testing::Values(ShortReserveCase{"one_a_step", 1, 3, 3, 5},
+                                         ShortReserveCase{"two_a_step_one_left", 2, 3, 2, 5}),
+                         [](const testing::TestParamInfo<ShortReserveCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 struct RefusalCase {
     const char* name;
     bool settled; // past the level's first 2 s

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -160,6 +162,18 @@ TEST_F(WeaponViewTest, TheWeaponAnglesFollowTheirTargetsTheShorterWayRound) {
         const glm::quat want = eng::math::fromEuler(glm::vec3(c.to));
         EXPECT_LT(eng::math::angle(gunObj->transform().localRotation(), want), 0.1f) << what;
     }
+}
+
+// The pivot's sway lag adds to the yaw the weapon turns to; pitch and roll keep their targets.
+TEST_F(WeaponViewTest, ThePivotsSwayAddsToTheWeaponsYaw) {
+    buildView();
+    gun->gunAnglesTarget = {5.f, 10.f, 0.f};
+    input.setAxis("Joystick Look X", 0.5f, 2.0);
+    run(1.0);
+    const float sway = pivot->animOffsetTarg.y;
+    ASSERT_GT(std::abs(sway), 0.5f);
+    EXPECT_NEAR(gun->gunAngles.y, 10.f + sway, 0.1f);
+    EXPECT_NEAR(gun->gunAngles.x, 5.f, 0.05f);
 }
 
 // ---------------------------------------------------------------- shading
