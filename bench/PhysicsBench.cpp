@@ -3,7 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -27,13 +29,16 @@ struct Probe {
     glm::vec3 dir;
 };
 
-// 200 boxes scattered in a 60 x 12 x 60 m hall, and 10,000 rays from inside it in all directions.
+enum class Shape { Box, Sphere, Capsule };
+
+// 200 colliders (boxes, or spheres, or capsules) scattered in a 60 x 12 x 60 m hall, and 10,000 rays from
+// inside it in all directions.
 struct Hall {
     std::unique_ptr<eng::World> world;
     eng::Physics* physics = nullptr;
     std::vector<Probe> probes;
 
-    Hall() {
+    explicit Hall(Shape shape) {
         eng::Log::get().setStderr(false);
         world = std::make_unique<eng::World>();
         physics = &world->system<eng::Physics>();
@@ -46,7 +51,21 @@ struct Hall {
             auto& o = world->createObject("Box" + std::to_string(i));
             o.transform().setPosition({x(rng), y(rng), x(rng)});
             o.transform().setEulerAngles({0.f, 90.f * unit(rng), 0.f});
-            o.addComponent<eng::BoxCollider>().size = {size(rng), size(rng), size(rng)};
+            const glm::vec3 s{size(rng), size(rng), size(rng)};
+            switch (shape) {
+            case Shape::Box:
+                o.addComponent<eng::BoxCollider>().size = s;
+                break;
+            case Shape::Sphere:
+                o.addComponent<eng::SphereCollider>().radius = 0.5f * s.x;
+                break;
+            case Shape::Capsule: {
+                auto& c = o.addComponent<eng::CapsuleCollider>();
+                c.radius = 0.25f * s.x;
+                c.height = 0.5f * s.x + s.y;
+                break;
+            }
+            }
         }
         for (int i = 0; i < kQueries; ++i) {
             glm::vec3 d{unit(rng), 0.3f * unit(rng), unit(rng)};
@@ -56,9 +75,18 @@ struct Hall {
     }
 };
 
-Hall& hall() {
-    static Hall h;
-    return h;
+Hall& hall(Shape shape = Shape::Box) {
+    static Hall boxes(Shape::Box);
+    if (shape == Shape::Box) {
+        return boxes;
+    }
+    static Hall spheres(Shape::Sphere);
+    static Hall capsules(Shape::Capsule);
+    return shape == Shape::Sphere ? spheres : capsules;
+}
+
+Shape shapeArg(const benchmark::State& state) {
+    return static_cast<Shape>(state.range(0));
 }
 
 constexpr float kRange = 40.f;
@@ -68,7 +96,7 @@ btVector3 bvec(glm::vec3 v) {
 }
 
 void BM_PhysicsRayEngine(benchmark::State& state) {
-    Hall& h = hall();
+    Hall& h = hall(shapeArg(state));
     int hits = 0;
     for (auto _ : state) {
         for (const Probe& p : h.probes) {
@@ -79,10 +107,12 @@ void BM_PhysicsRayEngine(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_PhysicsRayEngine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRayEngine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// Bullet's own ray with its default flags; /3 is boxes with the GJK flag the engine uses on round shapes.
 void BM_PhysicsRayBullet(benchmark::State& state) {
-    Hall& h = hall();
+    const bool gjk = state.range(0) == 3;
+    Hall& h = hall(gjk ? Shape::Box : shapeArg(state));
     btDiscreteDynamicsWorld& bw = h.physics->bulletWorld();
     int hits = 0;
     for (auto _ : state) {
@@ -90,7 +120,9 @@ void BM_PhysicsRayBullet(benchmark::State& state) {
             const btVector3 from = bvec(p.origin);
             const btVector3 to = bvec(p.origin + p.dir * kRange);
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // the engine's choice
+            if (gjk) {
+                cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            }
             bw.rayTest(from, to, cb);
             hits += cb.hasHit() ? 1 : 0;
         }
@@ -98,7 +130,7 @@ void BM_PhysicsRayBullet(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_PhysicsRayBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRayBullet)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsSphereCastEngine(benchmark::State& state) {
     Hall& h = hall();

@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 
@@ -105,8 +106,29 @@ void BM_WeaponOneShot(benchmark::State& state) {
 }
 BENCHMARK(BM_WeaponOneShot)->Unit(benchmark::kMicrosecond);
 
-// Two rays onto enemy bodies straight on the physics world, for scale: a shot casts an aim ray and a gun ray.
+// Baseline of a shot's two rays (the aim ray and the gun ray): the same two rays onto the wall straight on
+// Bullet (`rayTest` with its default flags on the engine's own Bullet world), nearest hit only.
 void BM_WeaponTwoRaysOnly(benchmark::State& state) {
+    Range& r = range();
+    btDiscreteDynamicsWorld& bw = r.physics->bulletWorld();
+    const btVector3 from(r.eye.x, r.eye.y, r.eye.z);
+    int hits = 0;
+    for (auto _ : state) {
+        for (const glm::vec3 d : {glm::vec3{0.5f, -0.2f, 15.f}, glm::vec3{-0.5f, 0.4f, 15.f}}) {
+            const glm::vec3 end = r.eye + glm::normalize(d) * 100.f;
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            bw.rayTest(from, to, cb);
+            hits += cb.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WeaponTwoRaysOnly)->Unit(benchmark::kMicrosecond);
+
+// The same two rays through the engine's raycast.
+void BM_WeaponTwoRaysEngine(benchmark::State& state) {
     Range& r = range();
     int hits = 0;
     for (auto _ : state) {
@@ -117,6 +139,6 @@ void BM_WeaponTwoRaysOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WeaponTwoRaysOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeaponTwoRaysEngine)->Unit(benchmark::kMicrosecond);
 
 } // namespace

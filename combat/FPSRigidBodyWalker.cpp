@@ -86,8 +86,8 @@ bool FPSRigidBodyWalker::isOwnCollider(const eng::Collider& c) const {
 bool FPSRigidBodyWalker::castPastSelf(glm::vec3 origin, glm::vec3 direction, float distance,
                                       eng::RaycastHit& hit) const {
     eng::Physics& physics = world().system<eng::Physics>();
-    for (eng::RaycastHit& h :
-         physics.raycastAll(origin, direction, distance, groundMask, eng::QueryTriggers::Ignore)) {
+    physics.raycastAll(probeHits_, origin, direction, distance, groundMask, eng::QueryTriggers::Ignore);
+    for (const eng::RaycastHit& h : probeHits_) {
         if (h.collider && !isOwnCollider(*h.collider)) {
             hit = h;
             return true;

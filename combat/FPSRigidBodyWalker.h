@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <vector>
 
 class InputControl;
 class Ironsights;
@@ -120,4 +121,5 @@ private:
     bool jumpQueued_ = false;
     bool crouchQueued_ = false;
     bool reloadQueued_ = false;
+    mutable std::vector<eng::RaycastHit> probeHits_; // scratch of one ground probe
 };

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 // A HUD health number: shows `healthGui` in the text label on its object. `textColor` is the colour the
 // body's danger label returns to when the player is out of danger.
 class HealthText : public eng::Component {
@@ -13,4 +15,9 @@ public:
     glm::vec4 textColor{1.f};
 
     void lateUpdate() override;
+
+private:
+    float shownHealth_ = 0.f;
+    bool written_ = false;
+    std::string shownText_; // what this label last wrote
 };

@@ -30,7 +30,8 @@ eng::GameObject* SimpleFieldOfView::FindNearestVisible() const {
     const float halfAngle = angle * 0.5f;
     float best = std::numeric_limits<float>::max();
     eng::GameObject* candidate = nullptr;
-    for (eng::Collider* col : physics.overlapSphere(origin, radius, targetMask)) {
+    physics.overlapSphere(inReach_, origin, radius, targetMask);
+    for (eng::Collider* col : inReach_) {
         eng::GameObject& obj = col->gameObject();
         const glm::vec3 d = obj.transform().position() - origin;
         const float distance = glm::length(d);

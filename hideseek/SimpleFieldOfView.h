@@ -21,4 +21,7 @@ class SimpleFieldOfView : public eng::Component {
 
     // The nearest visible live target now, or none.
     eng::GameObject* FindNearestVisible() const;
+
+private:
+    mutable std::vector<eng::Collider*> inReach_; // scratch of one scan
 };

@@ -7,7 +7,8 @@ namespace eng {
 
 void AnimatorSystem::afterUpdate() {
     const Time& time = world_.time();
-    for (Animator* a : world_.findObjectsOfType<Animator>()) {
+    world_.findObjectsOfType(animators_);
+    for (Animator* a : animators_) {
         // An event raised by an earlier animator may have switched this one off.
         if (!a->isActiveAndEnabled()) {
             continue;

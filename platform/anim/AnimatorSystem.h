@@ -2,8 +2,11 @@
 
 #include "platform/core/Subsystem.h"
 
+#include <vector>
+
 namespace eng {
 
+class Animator;
 class World;
 
 // Advances every live animator once a frame, after the every-frame pass and the navigation agents.
@@ -15,6 +18,7 @@ public:
 
 private:
     World& world_;
+    std::vector<Animator*> animators_; // scratch of one frame
 };
 
 } // namespace eng

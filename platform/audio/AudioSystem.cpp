@@ -18,7 +18,8 @@ void AudioSystem::beginFrame() {
     const double now = world_.time().dspTime();
     const double delta = std::max(0.0, now - lastDsp_);
     lastDsp_ = now;
-    for (AudioSource* s : world_.findObjectsOfType<AudioSource>()) {
+    world_.findObjectsOfType(sources_);
+    for (AudioSource* s : sources_) {
         if (!s->isActiveAndEnabled()) {
             continue;
         }

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class AudioSource;
 class World;
 
 enum class PlayKind { Play, OneShot, Scheduled, AtPoint };
@@ -50,6 +51,7 @@ private:
     float volume_ = 1.f;
     bool paused_ = false;
     std::vector<PlayRecord> plays_;
+    std::vector<AudioSource*> sources_; // scratch of one frame
 };
 
 } // namespace eng

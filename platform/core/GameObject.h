@@ -33,7 +33,8 @@ template <class T> T* componentAs(Component* c) {
 // Options of the own-object and hierarchy component look-ups.
 enum class Include { ActiveOnly, Inactive };
 
-// A scene object: name, tag, layer, own active flag, parent and ordered children, transform, ordered components.
+// A scene object: name, tag, layer, own active flag, parent and ordered children, transform, ordered
+// components.
 class GameObject : public Object {
 public:
     GameObject(World& world, std::string name);
@@ -84,12 +85,16 @@ public:
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        forEachComponent<T>([&out](T& t) { out.push_back(&t); });
+        return out;
+    }
+    // Calls fn on each live component that is a T, in component order, without making a list.
+    template <class T, class F> void forEachComponent(F&& fn) const {
         for (auto& c : components_) {
             if (auto* t = detail::componentAs<T>(c.get()); t && !c->dying_) {
-                out.push_back(t);
+                fn(*t);
             }
         }
-        return out;
     }
     // Self first, then children depth first.
     template <class T> T* getComponentInChildren(Include inc = Include::ActiveOnly) const {
@@ -159,11 +164,12 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool survivesLoads_ = false;
-    bool dying_ = false;          // it or an ancestor is to be destroyed at the end of the frame
-    bool destroyQueued_ = false;  // destroy asked for this object itself
-    bool gone_ = false;           // its destroy steps ran; freed at the end of the flush
-    bool watched_ = false;      // a subsystem wants to hear of transform changes
+    bool dying_ = false;         // it or an ancestor is to be destroyed at the end of the frame
+    bool destroyQueued_ = false; // destroy asked for this object itself
+    bool gone_ = false;          // its destroy steps ran; freed at the end of the flush
+    bool watched_ = false;       // a subsystem wants to hear of transform changes
     bool inDirtyList_ = false;
+    std::uint64_t markedPass_ = 0; // the moved-object pass that last walked this subtree
     std::uint32_t scene_ = 0;
     std::uint64_t seq_ = 0;
     GameObject* parent_ = nullptr;
@@ -172,6 +178,8 @@ private:
     Transform transform_;
 };
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
 
 } // namespace eng

@@ -9,9 +9,46 @@
 
 namespace eng {
 
-void Transform::changed() { owner_->world().markMoved(*owner_); }
+void Transform::changed() {
+    markStale();
+    owner_->world().markMoved(*owner_);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
+void Transform::markStale() {
+    if (stale_) {
+        return;
+    }
+    stale_ = true;
+    inverseStale_ = true;
+    for (GameObject* c : owner_->children_) {
+        c->transform_.markStale();
+    }
+}
+
+// The same products the pose always had, parent first, so cached and fresh reads agree to the bit.
+void Transform::refresh() const {
+    if (!stale_) {
+        return;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
+    if (const Transform* p = parent()) {
+        p->refresh();
+        world_ = p->world_ * local;
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
+}
+
+glm::vec3 Transform::localEulerAngles() const {
+    return math::toEuler(localRotation_);
+}
 
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
@@ -28,18 +65,27 @@ void Transform::setLocalScale(glm::vec3 s) {
     changed();
 }
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { setLocalRotation(math::fromEuler(degrees)); }
-
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
-
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    setLocalRotation(math::fromEuler(degrees));
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    refresh();
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+    refresh();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -47,15 +93,17 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    refresh();
+    return worldRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::toEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    refresh();
+    return worldScale_;
 }
 
 void Transform::setPosition(glm::vec3 p) {
@@ -68,27 +116,45 @@ void Transform::setRotation(glm::quat q) {
     setLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
 }
 
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(math::fromEuler(degrees)); }
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(math::fromEuler(degrees));
+}
 
 void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
     setPosition(p);
     setRotation(q);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.f, 0.f, 1.f); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.f, 0.f, 0.f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f); }
-void Transform::setForward(glm::vec3 dir) { setRotation(math::lookRotation(dir)); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0.f, 0.f, 1.f);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1.f, 0.f, 0.f);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0.f, 1.f, 0.f);
+}
+void Transform::setForward(glm::vec3 dir) {
+    setRotation(math::lookRotation(dir));
+}
 
-glm::vec3 Transform::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.f)); }
+glm::vec3 Transform::transformPoint(glm::vec3 p) const {
+    return glm::vec3(localToWorld() * glm::vec4(p, 1.f));
+}
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 p) const {
     return glm::vec3(worldToLocal() * glm::vec4(p, 1.f));
 }
 
-glm::vec3 Transform::transformDirection(glm::vec3 d) const { return rotation() * d; }
-glm::vec3 Transform::inverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
-glm::vec3 Transform::transformVector(glm::vec3 v) const { return glm::vec3(localToWorld() * glm::vec4(v, 0.f)); }
+glm::vec3 Transform::transformDirection(glm::vec3 d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::inverseTransformDirection(glm::vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
+glm::vec3 Transform::transformVector(glm::vec3 v) const {
+    return glm::vec3(localToWorld() * glm::vec4(v, 0.f));
+}
 
 void Transform::translate(glm::vec3 delta, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
@@ -133,6 +199,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         std::erase(self->parent_->children_, self);
     }
     self->parent_ = newParent;
+    markStale();
     if (newParent) {
         newParent->children_.push_back(self);
         self->scene_ = newParent->scene_;
@@ -141,15 +208,18 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 ps = newParent ? newParent->transform_.lossyScale() : glm::vec3(1.f);
-        localScale_ = glm::vec3(ps.x != 0.f ? scale.x / ps.x : scale.x, ps.y != 0.f ? scale.y / ps.y : scale.y,
-                                ps.z != 0.f ? scale.z / ps.z : scale.z);
+        localScale_ =
+            glm::vec3(ps.x != 0.f ? scale.x / ps.x : scale.x, ps.y != 0.f ? scale.y / ps.y : scale.y,
+                      ps.z != 0.f ? scale.z / ps.z : scale.z);
     }
     changed();
     self->world().refreshDying(*self);
     self->world().refreshSubtree(*self);
 }
 
-std::size_t Transform::childCount() const { return owner_->children_.size(); }
+std::size_t Transform::childCount() const {
+    return owner_->children_.size();
+}
 
 Transform* Transform::child(std::size_t i) const {
     return i < owner_->children_.size() ? &owner_->children_[i]->transform_ : nullptr;

@@ -50,7 +50,7 @@ public:
     glm::vec3 inverseTransformPoint(glm::vec3 p) const;
     glm::vec3 transformDirection(glm::vec3 d) const; // rotation only
     glm::vec3 inverseTransformDirection(glm::vec3 d) const;
-    glm::vec3 transformVector(glm::vec3 v) const;    // rotation and scale
+    glm::vec3 transformVector(glm::vec3 v) const; // rotation and scale
 
     void translate(glm::vec3 delta, Space space = Space::Self);
     void rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
@@ -68,11 +68,21 @@ public:
 private:
     friend class World;
     void changed();
+    // The world pose is kept from the last read; a change marks this and everything below it stale (a stale
+    // object's subtree is stale already, so the marking stops there).
+    void markStale();
+    void refresh() const;
 
     GameObject* owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 inverse_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 } // namespace eng

@@ -213,6 +213,7 @@ GameObject& World::cloneTree(const GameObject& src, GameObject* parent) {
     copy.transform_.localPosition_ = src.transform_.localPosition_;
     copy.transform_.localRotation_ = src.transform_.localRotation_;
     copy.transform_.localScale_ = src.transform_.localScale_;
+    copy.transform_.markStale();
     for (auto& c : src.components_) {
         if (c->dying_) {
             continue;
@@ -240,6 +241,7 @@ GameObject& World::clone(const GameObject& original, GameObject* parent) {
     if (!parent) {
         copy.transform_.localPosition_ = original.transform_.position();
         copy.transform_.localRotation_ = original.transform_.rotation();
+        copy.transform_.markStale();
     }
     --buildDepth_;
     buildScene_ = savedScene;
@@ -435,7 +437,9 @@ void World::runFixedSteps() {
 }
 
 void World::runStarts() {
-    std::vector<Ref<Component>> waiting;
+    // The waiting list and the queue trade their storage, so a frame with nothing new allocates nothing.
+    std::vector<Ref<Component>>& waiting = startWaiting_;
+    waiting.clear();
     // The queue may grow while starts run (a start that adds components): those start in this pass too.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Ref<Component> ref = startQueue_[i];
@@ -450,7 +454,8 @@ void World::runStarts() {
         c->started_ = true;
         c->start();
     }
-    startQueue_ = std::move(waiting);
+    startQueue_.swap(waiting);
+    waiting.clear();
 }
 
 bool World::dispatchBefore(const Component* a, const Component* b) {
@@ -558,6 +563,7 @@ void World::detachFromLiving(GameObject& o) {
     if (o.parent_ && !o.parent_->gone_) {
         std::erase(o.parent_->children_, &o);
         o.parent_ = nullptr;
+        o.transform_.markStale();
     }
     std::vector<GameObject*> orphans;
     for (GameObject* ch : o.children_) {
@@ -568,6 +574,7 @@ void World::detachFromLiving(GameObject& o) {
     for (GameObject* ch : orphans) {
         std::erase(o.children_, ch);
         ch->parent_ = nullptr;
+        ch->transform_.markStale();
         destroy(*ch);
     }
 }
@@ -837,6 +844,11 @@ void World::watchTransform(GameObject& obj) {
     }
     obj.watched_ = true;
     ++watchedCount_;
+    // An ancestor marked in this pass walked its subtree before this one was watched: the next move of it
+    // walks again.
+    for (GameObject* o = &obj; o; o = o->parent_) {
+        o->markedPass_ = 0;
+    }
 }
 
 void World::markMoved(GameObject& obj) {
@@ -846,8 +858,13 @@ void World::markMoved(GameObject& obj) {
     markMovedTree(obj);
 }
 
-// A walk without allocation: transform writes are frequent.
+// A walk without allocation: transform writes are frequent. A subtree walked since the last take is not
+// walked again (a newly watched object clears the stamps on its way up).
 void World::markMovedTree(GameObject& obj) {
+    if (obj.markedPass_ == movedPass_) {
+        return;
+    }
+    obj.markedPass_ = movedPass_;
     if (obj.watched_ && !obj.inDirtyList_) {
         obj.inDirtyList_ = true;
         moved_.push_back(Ref<GameObject>(&obj));
@@ -860,6 +877,7 @@ void World::markMovedTree(GameObject& obj) {
 void World::takeMovedObjects(std::vector<Ref<GameObject>>& out) {
     out.clear();
     out.swap(moved_);
+    ++movedPass_;
     for (auto& r : out) {
         if (r) {
             r->inDirtyList_ = false;

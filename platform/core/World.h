@@ -74,15 +74,20 @@ public:
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(Include inc = Include::ActiveOnly) const {
+        std::vector<T*> out;
+        findObjectsOfType(out, inc);
+        return out;
+    }
+    // The same into `out` (emptied first): a caller that keeps the list between frames allocates nothing.
+    template <class T> void findObjectsOfType(std::vector<T*>& out, Include inc = Include::ActiveOnly) const {
         static_assert(std::is_same_v<typename T::SelfClass, T>,
                       "type look-ups need ENG_CLASS in the class itself");
-        std::vector<T*> out;
+        out.clear();
         for (Component* c : registry(T::staticClass())) {
             if ((inc == Include::Inactive || c->owner_->activeInHierarchy_) && !c->dying_) {
                 out.push_back(static_cast<T*>(c));
             }
         }
-        return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Objects made since the world began (clones and template copies included), destroyed ones too.
@@ -247,6 +252,8 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::vector<Component*>> registry_;
     std::vector<Ref<GameObject>> moved_;
+    std::uint64_t movedPass_ = 1;              // goes up at each take of the moved objects
+    std::vector<Ref<Component>> startWaiting_; // scratch of the start pass
     std::size_t watchedCount_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
 

@@ -63,6 +63,9 @@ public:
     std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                        int mask = kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // The same into `out` (emptied first): a caller that keeps the list between frames allocates nothing.
+    void raycastAll(std::vector<RaycastHit>& out, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                    int mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
     bool sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                     int mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
     bool linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, int mask = kDefaultRaycastLayers,
@@ -72,6 +75,8 @@ public:
     // Colliders touching the sphere (holding its centre included), in creation order.
     std::vector<Collider*> overlapSphere(glm::vec3 center, float radius, int mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
+    void overlapSphere(std::vector<Collider*>& out, glm::vec3 center, float radius, int mask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::UseGlobal);
     bool checkSphere(glm::vec3 center, float radius, int mask = kDefaultRaycastLayers,
                      QueryTriggers triggers = QueryTriggers::UseGlobal);
 

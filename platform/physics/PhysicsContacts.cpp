@@ -12,7 +12,8 @@ namespace {
 constexpr float kTouchDistance = 0.01f;
 
 bool physicsComponent(const Component& c) {
-    return dynamic_cast<const Collider*>(&c) || dynamic_cast<const Rigidbody*>(&c);
+    Component& any = const_cast<Component&>(c);
+    return detail::componentAs<Collider>(&any) || detail::componentAs<Rigidbody>(&any);
 }
 
 // The components that hear a collider's contacts: those on its object and on its rigid body's object, but for
@@ -207,10 +208,12 @@ void Physics::Impl::deliver(const ContactEvent& ev) {
         if (receivers.empty()) {
             continue;
         }
-        const std::vector<Ref<Component>> targets = std::move(receivers);
+        // Hooks may deliver again: this delivery owns the list while it runs and hands it back after.
+        std::vector<Ref<Component>> targets = std::move(receivers);
         Collision col;
         if (!ev.trigger) {
-            col = collisionFor(ev, sideA);
+            col.contacts.swap(contactScratch);
+            collisionFor(ev, sideA, col);
         }
         for (const Ref<Component>& target : targets) {
             Component* c = target.get();
@@ -230,10 +233,16 @@ void Physics::Impl::deliver(const ContactEvent& ev) {
                 break;
             }
         }
+        targets.clear();
+        receivers.swap(targets);
+        if (!ev.trigger) {
+            col.contacts.clear();
+            contactScratch.swap(col.contacts);
+        }
     }
 }
 
-Collision Physics::Impl::collisionFor(const ContactEvent& ev, bool sideA) const {
+void Physics::Impl::collisionFor(const ContactEvent& ev, bool sideA, Collision& col) const {
     const int self = sideA ? ev.record.a : ev.record.b;
     const int other = sideA ? ev.record.b : ev.record.a;
     const ColliderEntry& es = colliders[static_cast<std::size_t>(self)];
@@ -241,14 +250,14 @@ Collision Physics::Impl::collisionFor(const ContactEvent& ev, bool sideA) const 
     const auto velocityOf = [this](int body) {
         return body >= 0 ? bodies[static_cast<std::size_t>(body)].stepVelocity : glm::vec3(0.f);
     };
-    Collision col;
+    col.contacts.clear();
     col.collider = eo.ref;
     if (eo.body >= 0) {
         col.rigidbody = bodies[static_cast<std::size_t>(eo.body)].ref;
     }
     col.relativeVelocity = velocityOf(es.body) - velocityOf(eo.body);
     if (ev.phase == ContactPhase::Exit) {
-        return col; // apart: no points
+        return; // apart: no points
     }
     col.contacts.reserve(ev.record.pointCount);
     for (std::uint32_t i = 0; i < ev.record.pointCount; ++i) {
@@ -261,7 +270,6 @@ Collision Physics::Impl::collisionFor(const ContactEvent& ev, bool sideA) const 
         cp.otherCollider = eo.ref;
         col.contacts.push_back(std::move(cp));
     }
-    return col;
 }
 
 } // namespace eng

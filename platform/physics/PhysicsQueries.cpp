@@ -13,12 +13,7 @@ namespace eng {
 
 namespace {
 
-struct Found {
-    int slot = -1;
-    float fraction = 1.f;
-    glm::vec3 normal{0.f};
-    glm::vec3 point{0.f}; // sphere casts only
-};
+using Found = CastFound;
 
 // What every query shares: layer mask, trigger policy, and the colliders the query starts in.
 struct QueryFilter {
@@ -91,11 +86,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     Cast cast;
     bool all;
-    mutable std::vector<Found> hits; // all: every hit; else the nearest at [0]
+    std::vector<Found>& hits; // all: every hit; else the nearest at [0]
     mutable float nearest = 1.f;
 
-    RayCollector(const QueryFilter& f, const Cast& c, bool everyHit) : filter(f), cast(c), all(everyHit) {
+    RayCollector(const QueryFilter& f, const Cast& c, bool everyHit, std::vector<Found>& store)
+        : filter(f), cast(c), all(everyHit), hits(store) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        hits.clear();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return castObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject), cast, 0.f,
@@ -151,7 +148,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 };
 
 struct BoxCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> objects;
+    explicit BoxCollector(std::vector<const btCollisionObject*>& store) : objects(store) { objects.clear(); }
+    std::vector<const btCollisionObject*>& objects;
     bool process(const btBroadphaseProxy* proxy) override {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -220,7 +218,7 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
     if (!cast) {
         return false;
     }
-    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, false);
+    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, false, im.castScratch);
     im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     if (cb.hits.empty()) {
         return false;
@@ -240,12 +238,19 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 std::vector<RaycastHit> Physics::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             int mask, QueryTriggers triggers) {
     std::vector<RaycastHit> out;
+    raycastAll(out, origin, direction, maxDistance, mask, triggers);
+    return out;
+}
+
+void Physics::raycastAll(std::vector<RaycastHit>& out, glm::vec3 origin, glm::vec3 direction,
+                         float maxDistance, int mask, QueryTriggers triggers) {
+    out.clear();
     Impl& im = *impl_;
     const std::optional<Cast> cast = im.startCast(origin, direction, maxDistance, "raycastAll");
     if (!cast) {
-        return out;
+        return;
     }
-    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, true);
+    RayCollector cb({im, mask, hitsTriggers(*this, triggers), origin, 0.f}, *cast, true, im.castScratch);
     im.dyn.rayTest(bt::vec(origin), bt::vec(cast->end(origin)), cb);
     // Bullet reports hits in tree order: sort by distance, then creation order for equal distances.
     std::sort(cb.hits.begin(), cb.hits.end(), [&im](const Found& a, const Found& b) {
@@ -259,7 +264,6 @@ std::vector<RaycastHit> Physics::raycastAll(glm::vec3 origin, glm::vec3 directio
         const float d = cb.hits[i].fraction * cast->length;
         im.fillHit(out[i], cb.hits[i].slot, origin + cast->dir * d, cb.hits[i].normal, d);
     }
-    return out;
 }
 
 bool Physics::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
@@ -302,19 +306,27 @@ bool Physics::linecast(glm::vec3 start, glm::vec3 end, int mask, QueryTriggers t
 std::vector<Collider*> Physics::overlapSphere(glm::vec3 center, float radius, int mask,
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;
+    overlapSphere(out, center, radius, mask, triggers);
+    return out;
+}
+
+void Physics::overlapSphere(std::vector<Collider*>& out, glm::vec3 center, float radius, int mask,
+                            QueryTriggers triggers) {
+    out.clear();
     if (!allFinite(center) || !std::isfinite(radius)) {
         logWarning("Physics: overlapSphere with a non-finite centre or radius finds nothing");
-        return out;
+        return;
     }
     if (radius < 0.f) {
-        return out;
+        return;
     }
     Impl& im = *impl_;
     im.sync(false);
-    BoxCollector box;
+    BoxCollector box(im.boxScratch);
     im.broadphase.aabbTest(bt::vec(center - glm::vec3(radius)), bt::vec(center + glm::vec3(radius)), box);
     const QueryFilter filter{im, mask, hitsTriggers(*this, triggers), center, 0.f};
-    std::vector<int> found;
+    std::vector<int>& found = im.overlapScratch;
+    found.clear();
     for (const btCollisionObject* o : box.objects) {
         if (!filter.objectWanted(o)) {
             continue;
@@ -331,7 +343,6 @@ std::vector<Collider*> Physics::overlapSphere(glm::vec3 center, float radius, in
     for (int slot : found) {
         out.push_back(im.colliders[static_cast<std::size_t>(slot)].collider);
     }
-    return out;
 }
 
 bool Physics::checkSphere(glm::vec3 center, float radius, int mask, QueryTriggers triggers) {

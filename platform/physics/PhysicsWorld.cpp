@@ -240,16 +240,17 @@ void Physics::Impl::rehomeColliders(GameObject& root) {
 }
 
 int Physics::Impl::resolveBody(const Collider& c) const {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-        for (Rigidbody* rb : o->getComponents<Rigidbody>()) {
-            const int s = rb->slot.index;
-            if (s >= 0 && static_cast<std::size_t>(s) < bodies.size() &&
-                bodies[static_cast<std::size_t>(s)].rb == rb) {
-                return s;
+    int found = -1;
+    for (const GameObject* o = &c.gameObject(); o && found < 0; o = o->parent()) {
+        o->forEachComponent<Rigidbody>([&](Rigidbody& rb) {
+            const int s = rb.slot.index;
+            if (found < 0 && s >= 0 && static_cast<std::size_t>(s) < bodies.size() &&
+                bodies[static_cast<std::size_t>(s)].rb == &rb) {
+                found = s;
             }
-        }
+        });
     }
-    return -1;
+    return found;
 }
 
 // ---------------------------------------------------------------- filtering

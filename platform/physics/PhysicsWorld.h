@@ -161,6 +161,14 @@ private:
     Physics::Impl& impl_;
 };
 
+// What a cast met: the collider's slot, where along the cast, the surface normal.
+struct CastFound {
+    int slot = -1;
+    float fraction = 1.f;
+    glm::vec3 normal{0.f};
+    glm::vec3 point{0.f}; // sphere casts only
+};
+
 struct Physics::Impl {
     explicit Impl(World& w);
     ~Impl();
@@ -219,6 +227,10 @@ struct Physics::Impl {
     std::vector<ContactEvent> events;          // scratch of one dispatch: exits first
     std::vector<ContactEvent> pendingArrivals; // then enters and stays
     std::vector<Ref<Component>> receivers;     // scratch of one delivery
+    std::vector<ContactPoint> contactScratch;  // the points' storage, lent to each delivery
+    std::vector<CastFound> castScratch;        // scratch of one ray: what it met
+    std::vector<const btCollisionObject*> boxScratch; // scratch of one overlap: the broadphase's candidates
+    std::vector<int> overlapScratch;                  // and the colliders in reach
 
     // --- tables (PhysicsWorld.cpp)
     int addCollider(Collider& c);
@@ -287,7 +299,7 @@ struct Physics::Impl {
     void dispatchContacts();
     void deliver(const ContactEvent& ev);
     bool stillLinked(int slot, const Collider* c) const;
-    Collision collisionFor(const ContactEvent& ev, bool sideA) const;
+    void collisionFor(const ContactEvent& ev, bool sideA, Collision& col) const;
     void dropContactsOf(int slot);
     CreationKey keyOf(int slot) const { return colliders[static_cast<std::size_t>(slot)].key; }
 

@@ -9,7 +9,8 @@ namespace eng {
 
 VirtualCamera* CameraBrain::pick() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : world_.findObjectsOfType<VirtualCamera>()) {
+    world_.findObjectsOfType(cameras_);
+    for (VirtualCamera* c : cameras_) {
         if (!c->isActiveAndEnabled()) {
             continue;
         }

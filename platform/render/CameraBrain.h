@@ -41,6 +41,7 @@ private:
     void finish();
 
     World& world_;
+    mutable std::vector<VirtualCamera*> cameras_; // scratch of one pick
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;
     bool blending_ = false;

@@ -7,7 +7,8 @@ namespace eng {
 
 void ParticleSimulation::afterUpdate() {
     const Time& time = world_.time();
-    for (ParticleSystem* ps : world_.findObjectsOfType<ParticleSystem>()) {
+    world_.findObjectsOfType(systems_);
+    for (ParticleSystem* ps : systems_) {
         if (!ps->isActiveAndEnabled()) {
             continue;
         }

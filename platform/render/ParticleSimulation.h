@@ -2,8 +2,11 @@
 
 #include "platform/core/Subsystem.h"
 
+#include <vector>
+
 namespace eng {
 
+class ParticleSystem;
 class World;
 
 // Ages, moves and emits the particles of every live particle system once a frame, after the animators.
@@ -15,6 +18,7 @@ public:
 
 private:
     World& world_;
+    std::vector<ParticleSystem*> systems_; // scratch of one frame
 };
 
 } // namespace eng

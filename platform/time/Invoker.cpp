@@ -21,8 +21,7 @@ std::uint32_t Invoker::allocate() {
 void Invoker::release(std::uint32_t slot) {
     Call& c = calls_[slot];
     c.alive = false;
-    c.target.reset();
-    c.method.clear();
+    c.target.reset(); // the name stays until the slot is taken again: a running call still reads it
     --live_;
 }
 
@@ -41,7 +40,7 @@ void Invoker::schedule(Component& target, std::string_view method, float delay, 
     std::uint32_t slot = allocate();
     Call& c = calls_[slot];
     c.target = Ref<Component>(&target);
-    c.method = std::string(method);
+    c.method.assign(method);
     c.due = time_.time() + static_cast<double>(std::max(delay, 0.f));
     c.period = period;
     c.alive = true;
@@ -55,10 +54,7 @@ void Invoker::forget(const Component& target, std::uint32_t slot) {
     if (it == byTarget_.end()) {
         return;
     }
-    std::erase(it->second, slot);
-    if (it->second.empty()) {
-        byTarget_.erase(it);
-    }
+    std::erase(it->second, slot); // an emptied list stays for the target's next call: no allocation
 }
 
 void Invoker::cancel(Component& target) {
@@ -84,13 +80,11 @@ void Invoker::cancel(Component& target, std::string_view method) {
         release(slot);
         return true;
     });
-    if (it->second.empty()) {
-        byTarget_.erase(it);
-    }
 }
 
 bool Invoker::pending(const Component& target) const {
-    return byTarget_.contains(&target);
+    auto it = byTarget_.find(&target);
+    return it != byTarget_.end() && !it->second.empty();
 }
 
 bool Invoker::pending(const Component& target, std::string_view method) const {
@@ -108,7 +102,8 @@ void Invoker::runDue() {
     }
     const double now = time_.time();
     const std::uint64_t passStart = nextOrder_;
-    std::vector<Key> later; // scheduled during this pass: they wait for the next one
+    std::vector<Key>& later = later_; // scheduled during this pass: they wait for the next one
+    later.clear();
     while (!heap_.empty() && heap_.top().due <= now) {
         Key top = heap_.top();
         heap_.pop();
@@ -122,9 +117,11 @@ void Invoker::runDue() {
         }
         Call& call = calls_[top.slot];
         Ref<Component> target = call.target;
-        // A one-shot call's slot is released below: its name can move out instead of being copied.
-        std::string method = call.period > 0.f ? call.method : std::move(call.method);
-        if (call.period > 0.f) {
+        // The name is read in place: a released slot keeps it, and goes back to the free list only after
+        // the call, so nothing scheduled meanwhile writes over it (the slots never move).
+        const std::string_view method = call.method;
+        const bool repeats = call.period > 0.f;
+        if (repeats) {
             call.due += static_cast<double>(call.period);
             push(top.slot);
         } else {
@@ -132,10 +129,12 @@ void Invoker::runDue() {
                 forget(*target, top.slot);
             }
             release(top.slot);
-            free_.push_back(top.slot);
         }
         if (target) {
             target->callMethod(method);
+        }
+        if (!repeats) {
+            free_.push_back(top.slot);
         }
     }
     for (const Key& k : later) {

@@ -3,6 +3,7 @@
 #include "platform/core/Ref.h"
 
 #include <cstdint>
+#include <deque>
 #include <queue>
 #include <string>
 #include <string_view>
@@ -53,7 +54,8 @@ private:
     void forget(const Component& target, std::uint32_t slot);
 
     const Time& time_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_; // a slot keeps its place while calls are added
+    std::vector<Key> later_; // scratch of one pass
     std::vector<std::uint32_t> free_;
     std::priority_queue<Key, std::vector<Key>, std::greater<Key>> heap_;
     std::unordered_map<const Component*, std::vector<std::uint32_t>> byTarget_;
