@@ -152,6 +152,20 @@ TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
     EXPECT_GE((*counter)["KilledEnemies"], 1) << "the blast kills the nearest enemy";
 }
 
+// The throw button at 6 s, Fire at 6.1 s: the throw leaves the hand about half a second later and its 2.2 s
+// fuse runs from there, so the blast comes about 2.7 s after Fire.
+TEST_F(CombatPowersRoad, TheGrenadeGoesOffAboutTwoPointSevenSecondsAfterFire) {
+    const std::pair<const char*, int> moments[] = {{"8.6", 0}, {"9", 1}};
+    for (const auto& [seconds, shown] : moments) {
+        fs::remove(store);
+        writeInts({{"Level", 0}, {"Total_Grenades", 3}});
+        const json s = playCleanly("grenade.txt", seconds);
+        const json* effects = component(s, "WeaponEffects");
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ((*effects)["explosionsShown"], shown) << seconds << " s";
+    }
+}
+
 // The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5
 // s after that.
 TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {

@@ -67,11 +67,43 @@ TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
     EXPECT_GE(deathsOverTheEnvironments(""), 1);
 }
 
-// The seeker road looks around and swings the knife at the spawn, then stays: the seeker strikes there
-// too.
-TEST_F(GameplayNpcRunner, TheSeekerRoadEndsWithTheSeekersStrike) {
-    EXPECT_GE(deathsOverTheEnvironments("seeker.txt"), 1);
+// The seeker road over a table of seeds: as a Human on the snow map it walks into the waiting seeker's view
+// and is struck once the countdown ends; as a Monster on the dockyard it runs into the room, and room NPCs
+// flee from it.
+class SeekerRoad : public GameplayNpcRunner, public ::testing::WithParamInterface<unsigned> {
+protected:
+    json playSeeded(double seconds) {
+        const e2e::RunResult r =
+            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
+                            (e2e::sourceRoot() / "scenes" / "roads" / "seeker.txt").string(), "--seconds",
+                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
+                            store.string(), "--state-out", state.string()},
+                           dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return json::parse(e2e::readText(state));
+    }
+};
+
+TEST_P(SeekerRoad, TheHumanIsStruckOnTheSnowMapOnceTheCountdownEnds) {
+    writeStore(2, 0);
+    const json s = playSeeded(8.0);
+    EXPECT_TRUE(playerDead(s));
+    EXPECT_EQ(s["log"]["error"], 0);
 }
+
+TEST_P(SeekerRoad, RoomNpcsFleeFromTheMonster) {
+    writeStore(0, 1);
+    const json s = playSeeded(10.5);
+    int fleeing = 0;
+    for (const json& npc : withComponent(s, "RoomWorkNPC_AI")) {
+        fleeing += npc["components"]["RoomWorkNPC_AI"]["state"] == "Flee" ? 1 : 0;
+    }
+    EXPECT_GE(fleeing, 1);
+    EXPECT_EQ(withComponent(s, "SimpleSeekerAI")[0]["components"]["SimpleSeekerAI"]["holdsStill"], true);
+    EXPECT_EQ(s["log"]["error"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeekerRoad, e2e::roadSeeds());
 
 // The hider walks to a room NPC idling at the fuse box; the Monster runs down a fleeing one. Either way the
 // knife's swing reaches the NPC's damage entry through the shipped level's masks and layers.
