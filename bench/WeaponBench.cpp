@@ -114,7 +114,7 @@ void BM_WeaponTwoRaysOnly(benchmark::State& state) {
     const btVector3 from(r.eye.x, r.eye.y, r.eye.z);
     int hits = 0;
     for (auto _ : state) {
-        for (const glm::vec3 d : {glm::vec3{0.5f, -0.2f, 15.f}, glm::vec3{-0.5f, 0.4f, 15.f}}) {
+        for (const glm::vec3& d : {glm::vec3{0.5f, -0.2f, 15.f}, glm::vec3{-0.5f, 0.4f, 15.f}}) {
             const glm::vec3 end = r.eye + glm::normalize(d) * 100.f;
             const btVector3 to(end.x, end.y, end.z);
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
