@@ -69,6 +69,20 @@ TEST_F(EnemyDamage, APlayerHitRetargetsOnlyOnceTheNpcIsBelowItsShare) {
 
 // The x32 stab is the player's own: standing behind with a melee weapon in hand. Gunfire and blasts that
 // land while the player stands there cost their plain damage.
+// The player's killing head hit gives the close head-kill cue only within 15 m, and only once.
+TEST_F(EnemyDamage, AHeadKillGivesTheCueOnlyWithinFifteenMetres) {
+    for (const float distance : {5.f, 14.5f, 15.5f}) {
+        SCOPED_TRACE(distance);
+        CharacterDamage& npc = enemy({}, 10.f);
+        LocationDamage& head = part(npc, "Head");
+        head.headShot = eng::AudioClip("Head Kill", 0.5f);
+        const glm::vec3 from = head.transform().position() - glm::vec3(0.f, 0.f, distance);
+        head.ApplyDamage(100.f, {0.f, 0.f, 1.f}, from, &head.transform(), true, false);
+        ASSERT_LE(npc.hitPoints, 0.f);
+        EXPECT_EQ(head.headShotState, distance < 15.f);
+    }
+}
+
 TEST_F(EnemyDamage, TheBackstabMultipliesOnlyThePlayersOwnHit) {
     eng::GameObject& holder = world.createObject("Weapons Stand-in");
     holder.setActive(false);

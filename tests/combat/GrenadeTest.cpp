@@ -147,6 +147,19 @@ TEST_F(BlastTest, BodiesInSightArePushedAway) {
 
 class BlastEnemyTest : public EnemyTest {};
 
+// A loose body in sight is thrown away from the centre and lifted; one behind a wall stays where it is.
+TEST_F(BlastTest, TheBlastThrowsLooseBodiesInSightAwayAndUp) {
+    eng::Rigidbody& open = place("Loose Crate", {3.f, 0.f, 0.f}).addComponent<eng::Rigidbody>();
+    eng::Rigidbody& shielded = place("Shielded Crate", {-3.f, 0.f, 0.f}).addComponent<eng::Rigidbody>();
+    open.useGravity = shielded.useGravity = false;
+    place("Wall", {-1.5f, 0.f, 0.f}, {0.2f, 4.f, 4.f});
+    blast.apply(world);
+    world.step(0.05);
+    EXPECT_GT(open.velocity().x, 1.f);
+    EXPECT_GT(open.velocity().y, 0.f);
+    EXPECT_EQ(shielded.velocity(), glm::vec3(0.f));
+}
+
 // The NPC's hit locations forward the blast to its health, as an explosion not made by the player.
 TEST_F(BlastEnemyTest, EnemiesInSightLoseHitPoints) {
     CharacterDamage& open = enemy({3.f, 0.f, 0.f}, 1000.f);
