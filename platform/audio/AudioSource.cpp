@@ -98,6 +98,9 @@ void AudioSource::record(PlayKind kind, const AudioClip& clip, float volume, dou
         ++plays_;
     }
     AudioSystem& audio = world().system<AudioSystem>();
+    if (!audio.keepsPlays()) {
+        return;
+    }
     audio.record(
         {name(), clip.name(), volume, s_.pitch, kind, startAt, dspNow(), s_.mute, audio.listenerVolume()});
 }

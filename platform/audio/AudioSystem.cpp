@@ -13,6 +13,19 @@ void AudioSystem::setListenerVolume(float v) {
     volume_ = std::clamp(v, 0.f, 1.f);
 }
 
+void AudioSystem::setKeepPlays(bool keep) {
+    keepPlays_ = keep;
+    if (!keep) {
+        std::vector<PlayRecord>().swap(plays_);
+    }
+}
+
+void AudioSystem::record(PlayRecord r) {
+    if (keepPlays_) {
+        plays_.push_back(std::move(r));
+    }
+}
+
 // Sources move by what the audio clock moved: a stalled clock holds every sound, scheduled ones included.
 void AudioSystem::beginFrame() {
     const double now = world_.time().dspTime();

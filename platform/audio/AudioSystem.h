@@ -27,7 +27,8 @@ struct PlayRecord {
 };
 
 // Global audio state: the listener's volume and pause, the audio clock's progress that moves every source,
-// and the log of every play.
+// and, while a test asks for it, the log of every play (a long game would grow it without end; each source
+// keeps what it last played).
 class AudioSystem : public Subsystem {
 public:
     explicit AudioSystem(World& world);
@@ -39,7 +40,9 @@ public:
     bool listenerPaused() const { return paused_; }
     void setListenerPaused(bool paused) { paused_ = paused; }
 
-    void record(PlayRecord r) { plays_.push_back(std::move(r)); }
+    void setKeepPlays(bool keep);
+    bool keepsPlays() const { return keepPlays_; }
+    void record(PlayRecord r);
     const std::vector<PlayRecord>& plays() const { return plays_; }
     void clearPlays() { plays_.clear(); }
     std::size_t countOf(std::string_view clip) const;
@@ -50,6 +53,7 @@ private:
     double lastDsp_;
     float volume_ = 1.f;
     bool paused_ = false;
+    bool keepPlays_ = false;
     std::vector<PlayRecord> plays_;
     std::vector<AudioSource*> sources_; // scratch of one frame
 };

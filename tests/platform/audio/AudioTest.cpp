@@ -126,6 +126,24 @@ TEST_F(AudioTest, EveryPlayIsRecordedWithItsSourceClipVolumeAndKind) {
     EXPECT_EQ(audio().countOf("Click"), 2u);
 }
 
+// The game keeps no log of its plays (an hour's fight would grow it without end); each source still knows
+// what it last played, and the log starts when a test asks for it.
+TEST_F(AudioTest, TheLogIsKeptOnlyWhileAskedForAndEachSourceKeepsItsLastPlay) {
+    audio().setKeepPlays(false);
+    for (int i = 0; i < 100; ++i) {
+        src->playOneShot(click);
+    }
+    EXPECT_TRUE(audio().plays().empty());
+    EXPECT_EQ(audio().plays().capacity(), 0u);
+    EXPECT_EQ(src->lastPlayed().name(), "Click");
+
+    audio().setKeepPlays(true);
+    src->play();
+    ASSERT_EQ(audio().plays().size(), 1u);
+    EXPECT_EQ(audio().plays()[0].clip, "Shot");
+    EXPECT_EQ(src->lastPlayed().name(), "Shot");
+}
+
 TEST_F(AudioTest, AClipPlayedAtAPointRemovesItsObjectWhenItEnds) {
     eng::AudioSource* at = eng::AudioSource::playClipAtPoint(world, click, {4.f, 0.f, 0.f});
     ASSERT_NE(at, nullptr);
