@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
+#include "platform/log/Printable.h"
 #include "platform/math/Random.h"
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -60,24 +61,9 @@ struct RunPlan {
     long long frames = 0;
 };
 
-// A runner line goes to a terminal: bytes that are not printable ASCII (from a file or an argument) are
-// written as \xNN.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7f) {
-            out += fmt::format("\\x{:02x}", b);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // A runner error is one line on stderr, whatever --quiet says.
 int fail(const std::string& line, int code = kBadArguments) {
-    fmt::print(stderr, "quellary: {}\n", printable(line));
+    fmt::print(stderr, "quellary: {}\n", eng::printable(line));
     return code;
 }
 
