@@ -48,6 +48,6 @@ void BM_NpcLevelFrame(benchmark::State& state) {
     }
     state.counters["npcs"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_NpcLevelFrame)->Arg(0)->Arg(9)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NpcLevelFrame)->Arg(0)->Arg(9)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
