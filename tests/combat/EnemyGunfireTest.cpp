@@ -1,6 +1,7 @@
 // The gunfire's bursts, aim and damage by layer, StopWalk, and the alert raised by the player's shots.
 #include "combat/AlertEnemy.h"
 #include "combat/FPSPlayer.h"
+#include "combat/FPSRigidBodyWalker.h"
 #include "combat/LeanColliderDamage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -105,6 +106,48 @@ TEST_F(EnemyGunfire, AShotOnThePlayerHurtsItAndOnlyItsOwnLayerPointsTheHud) {
         EXPECT_LE(hurt->hitPoints, 100.f - shot.damage);
         EXPECT_EQ(pointer.hits().size(), c.indicates ? 1u : 0u);
         x += 10.f;
+    }
+}
+
+// Beyond point blank the gun aims at a standing player's eyes, the seen point raised along the player's up;
+// a crouched or prone player, an NPC and anything within 2.5 m are aimed at where they were seen.
+TEST_F(EnemyGunfire, OnlyAStandingPlayerBeyondPointBlankIsAimedAtTheEyes) {
+    eng::GameObject& playerObj = world.createObject("Player Stand-in");
+    playerObj.setActive(false);
+    FPSRigidBodyWalker& walker = playerObj.addComponent<FPSRigidBodyWalker>();
+    CharacterDamage& other = enemy({20.f, 0.f, 0.f});
+    CharacterDamage& from = enemy();
+    AI& brain = *from.AIComponent;
+    brain.targetEyeHeight = 0.45f;
+    NPCAttack& gunOf = *from.getComponent<NPCAttack>();
+    gunOf.inaccuracy = 0.f;
+    gunOf.playerObj = &playerObj;
+    gunOf.FPSWalker = &walker;
+    struct Case {
+        const char* what;
+        float distance;
+        bool crouched;
+        bool prone;
+        bool npc;
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"standing", 10.f, false, false, false, true},    {"crouched", 10.f, true, false, false, false},
+        {"prone", 10.f, false, true, false, false},       {"npc", 10.f, false, false, true, false},
+        {"point blank", 2.f, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        walker.crouched = c.crouched;
+        walker.prone = c.prone;
+        brain.TargetAIComponent = c.npc ? other.AIComponent : eng::Ref<AI>();
+        const glm::vec3 seen{0.f, 1.f, c.distance};
+        brain.lastVisibleTargetPosition = seen;
+        gunOf.FireOneShot();
+        const float lift = c.lifted ? 0.45f : 0.f;
+        EXPECT_FLOAT_EQ(gunOf.targetPos.x, seen.x);
+        EXPECT_FLOAT_EQ(gunOf.targetPos.y, seen.y + lift);
+        EXPECT_FLOAT_EQ(gunOf.targetPos.z, seen.z);
     }
 }
 
