@@ -1,6 +1,7 @@
 // Damage by body part, the retarget rule, the backstab and the two deaths with their kill bookkeeping.
 #include "combat/PlayerWeapons.h"
 #include "combat/WeaponBehavior.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/combat/EnemyFixture.h"
@@ -45,19 +46,25 @@ TEST_F(EnemyDamage, AKillingHitLeavesExactlyZeroAndLaterHitsDoNothing) {
     EXPECT_EQ(counter->KilledEnemies, 1);
 }
 
-// The retarget test reads the hit points before the hit: 70 % is not below 65 %, the next hit is.
+// The retarget test reads the hit points before the hit, and only strictly below 65 % of the full: a hit
+// from 70 % or 65 % leaves the NPC as it was however low it ends, the next one retargets it.
 TEST_F(EnemyDamage, APlayerHitRetargetsOnlyOnceTheNpcIsBelowItsShare) {
     eng::GameObject& player = world.createObject("Player Stand-in");
+    for (const float before : {70.f, 65.f, 64.9f}) {
+        SCOPED_TRACE(before);
+        CharacterDamage& npc = enemy();
+        AI& brain = *npc.AIComponent;
+        brain.playerObj = &player;
+        npc.hitPoints = before;
+        playerHit(part(npc, "Chest"), 10.f);
+        EXPECT_EQ(brain.target.get(), before < 65.f ? &player : nullptr);
+        EXPECT_EQ(brain.damaged, before < 65.f);
+        playerHit(part(npc, "Chest"), 10.f);
+        EXPECT_EQ(brain.target.get(), &player);
+        EXPECT_TRUE(brain.playerAttacked);
+    }
     CharacterDamage& npc = enemy();
     AI& brain = *npc.AIComponent;
-    brain.playerObj = &player;
-    npc.hitPoints = 70.f;
-    playerHit(part(npc, "Chest"), 10.f);
-    EXPECT_FALSE(brain.target);
-    EXPECT_FALSE(brain.damaged);
-    playerHit(part(npc, "Chest"), 10.f);
-    EXPECT_EQ(brain.target.get(), &player);
-    EXPECT_TRUE(brain.playerAttacked);
     // An NPC's shot retargets at once, at the shooter; a hit that names no attacker clears the target.
     CharacterDamage& shooter = enemy({3.f, 0.f, 0.f});
     npc.ApplyDamage(5.f, {}, {}, &shooter.transform(), false, false);
@@ -129,6 +136,25 @@ TEST_F(EnemyDamage, TheRagdollDeathOfAnEnemyCountsTheKillAndAsksForTheFirstPoint
     EXPECT_FALSE(point.activeSelf());
     world.step(0.2);
     EXPECT_TRUE(point.activeSelf());
+}
+
+// A fighter falls 0.15 s of real time after its death, slow motion or not. Seen on a single-body NPC left
+// where it died: a ragdoll's animator is off by then.
+TEST_F(EnemyDamage, AFighterFallsAfterItsDelayInRealTime) {
+    for (const bool fighter : {true, false}) {
+        SCOPED_TRACE(fighter ? "fighter" : "soldier");
+        CharacterDamage& npc = enemy();
+        npc.bodies.resize(1);
+        npc.AIComponent->isfighterEnemy = fighter;
+        eng::Animator& body = *npc.getComponent<eng::Animator>();
+        world.time().setTimeScale(0.1f);
+        npc.ApplyDamage(200.f, {}, {}, nullptr, false, false);
+        world.step(0.12);
+        EXPECT_EQ(body.getInteger("AnimState"), 6);
+        world.step(0.06);
+        EXPECT_EQ(body.getInteger("AnimState"), fighter ? 100 : 6);
+        world.time().setTimeScale(1.f);
+    }
 }
 
 TEST_F(EnemyDamage, NonEnemiesAndSingleBodyDeathsRaiseTheDeathButCountNothing) {

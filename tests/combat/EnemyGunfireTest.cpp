@@ -151,6 +151,27 @@ TEST_F(EnemyGunfire, OnlyAStandingPlayerBeyondPointBlankIsAimedAtTheEyes) {
     }
 }
 
+// The NPC stands for its standing phase, crouches for its crouching phase, and so on for its life.
+TEST_F(EnemyGunfire, TheNpcCrouchesAndStandsInTurnsOfItsPhaseLengths) {
+    eng::GameObject& obj = scenes::buildShooterEnemy(world, scenes::EnemyLook{"Raider"});
+    AI& brain = *obj.getComponent<AI>();
+    brain.setEnabled(false);
+    NPCAttack& turns = *obj.getComponent<NPCAttack>();
+    turns.TimeToOnCrouchState = 1.5f;
+    turns.TimeToOnStandState = 0.5f;
+    world.stepFrames(1);
+    const double started = world.time().time();
+    struct Check {
+        double at; // seconds after the first frame
+        bool crouched;
+    };
+    for (const Check c : {Check{1.4, false}, Check{1.6, true}, Check{1.9, true}, Check{2.1, false},
+                          Check{3.4, false}, Check{3.6, true}, Check{4.1, false}}) {
+        world.step(started + c.at - world.time().time());
+        EXPECT_EQ(brain.isCrouchState, c.crouched) << c.at << " s";
+    }
+}
+
 TEST_F(EnemyGunfire, TheBurstEndsWhenItsTargetIsGone) {
     pair();
     target->AIComponent->setEnabled(true);
