@@ -8,8 +8,10 @@
 #include "platform/ui/Text.h"
 #include "tests/combat/EnemyFixture.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,51 @@ TEST_F(EnemySpawn, AGeneratorTakesThePoolOfTheRoleAndFallsBackToThePoolInUse) {
         EXPECT_EQ(world.find("Generator"), nullptr) << "the generator removes itself";
         world.destroy(*made);
         world.stepFrames(1);
+    }
+}
+
+// With routes registered, each generator's enemy stands on the next waypoint, faces as it does and patrols
+// the route on from the waypoint after it, rather than hunting the player.
+TEST_F(EnemySpawn, AGeneratorsEnemyStartsOnItsWaypointAndPatrolsTheRouteFromThere) {
+    WaypointGroup& route = group(world, "R", 3);
+    for (int i = 0; i < 3; ++i) {
+        world.find("R" + std::to_string(i))
+            ->transform()
+            .setPositionAndRotation(
+                {5.f * static_cast<float>(i), 0.f, 10.f},
+                glm::angleAxis(glm::radians(90.f * static_cast<float>(i)), glm::vec3(0.f, 1.f, 0.f)));
+    }
+    WaypointSpawnSystem::Instance()->RegisterWaypointGroups({&route}, true);
+    manager->EnemiesObjects = {[](eng::World& w) -> eng::GameObject& {
+        eng::GameObject& made = scenes::buildShooterEnemy(w, scenes::EnemyLook{"Raider"});
+        AI& brain = *made.getComponent<AI>();
+        brain.huntPlayer = true;
+        brain.walkOnPatrol = false;
+        brain.startPosition = {-20.f, 0.f, -20.f}; // where the template was laid out
+        return made;
+    }};
+    for (int i = 0; i < 3; ++i) {
+        world.createObject("Generator").addComponent<AIGenerator>();
+        world.stepFrames(1);
+    }
+    const std::vector<AI*> brains = world.findObjectsOfType<AI>();
+    ASSERT_EQ(brains.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const eng::Transform& at = world.find("R" + std::to_string(i))->transform();
+        const auto found = std::find_if(brains.begin(), brains.end(), [&at](const AI* b) {
+            return glm::distance(b->transform().position(), at.position()) < 0.01f;
+        });
+        ASSERT_NE(found, brains.end());
+        const AI& brain = **found;
+        EXPECT_LT(glm::length(glm::vec3(brain.transform().rotation() * glm::vec3(0.f, 0.f, 1.f)) -
+                              at.rotation() * glm::vec3(0.f, 0.f, 1.f)),
+                  0.01f);
+        EXPECT_EQ(brain.waypointGroup.get(), &route);
+        EXPECT_EQ(brain.firstWaypoint, i + 1);
+        EXPECT_EQ(brain.startPosition, at.position());
+        EXPECT_FALSE(brain.huntPlayer);
+        EXPECT_TRUE(brain.walkOnPatrol);
     }
 }
 
