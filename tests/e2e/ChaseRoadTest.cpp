@@ -13,14 +13,14 @@ namespace {
 
 using nlohmann::json;
 
-class ChaseRoad : public e2e::RunnerScratch {
+class ChaseRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     json play(const std::string& seconds) {
-        const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kChaseScene, "--input",
-                            (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds",
-                            seconds, "--store", store.string(), "--state-out", state.string()},
-                           dir);
+        const e2e::RunResult r = e2e::runRunner(
+            {"--scene", scenes::kChaseScene, "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds", seconds, "--seed",
+             std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string()},
+            dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         json s = json::parse(e2e::readText(state));
         EXPECT_EQ(s["log"]["error"], 0) << r.err;
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(ChaseRoad, TheApeChasesFromItsFirstFrame) {
+TEST_P(ChaseRoad, TheApeChasesFromItsFirstFrame) {
     const json s = play("0.5");
     EXPECT_EQ(component(s, "Vorkel", "ScaryVorkelAI")["chasing"], true);
     const json c = component(s, "Vorkel Game Manager", "VorkelGameManagerConnector");
@@ -56,7 +56,7 @@ TEST_F(ChaseRoad, TheApeChasesFromItsFirstFrame) {
     EXPECT_TRUE(shown(s, "Chase Canvas/Chase Hint"));
 }
 
-TEST_F(ChaseRoad, TheFreezeButtonEndsTheDangerAndTheMusic) {
+TEST_P(ChaseRoad, TheFreezeButtonEndsTheDangerAndTheMusic) {
     const json s = play("1.5");
     const json ape = component(s, "Vorkel", "ScaryVorkelAI");
     EXPECT_EQ(ape["frozen"], true);
@@ -66,7 +66,7 @@ TEST_F(ChaseRoad, TheFreezeButtonEndsTheDangerAndTheMusic) {
     EXPECT_EQ(c["chaseMusic"], false);
 }
 
-TEST_F(ChaseRoad, AfterTheReleaseOneStrikeKillsThePlayerAndTheFailPanelFollows) {
+TEST_P(ChaseRoad, AfterTheReleaseOneStrikeKillsThePlayerAndTheFailPanelFollows) {
     const json s = play("10");
     const json ape = component(s, "Vorkel", "ScaryVorkelAI");
     EXPECT_EQ(ape["frozen"], false);
@@ -86,7 +86,7 @@ TEST_F(ChaseRoad, AfterTheReleaseOneStrikeKillsThePlayerAndTheFailPanelFollows) 
     EXPECT_FALSE(shown(s, "Chase Canvas/Chase Hint")) << "the hint hid itself after 5 s";
 }
 
-TEST_F(ChaseRoad, TheHiderWalkersFollowTheirRoutes) {
+TEST_P(ChaseRoad, TheHiderWalkersFollowTheirRoutes) {
     const json s = play("10");
     const json a = component(s, "Hider Walker A", "SimpleHiderAI");
     EXPECT_EQ(a["waypoints"], 4);
@@ -96,5 +96,7 @@ TEST_F(ChaseRoad, TheHiderWalkersFollowTheirRoutes) {
     EXPECT_EQ(b["index"], 2) << "past its last point without loop";
     EXPECT_EQ(b["moving"], false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChaseRoad, e2e::roadSeeds());
 
 } // namespace

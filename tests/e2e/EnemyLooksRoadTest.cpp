@@ -16,15 +16,15 @@ using nlohmann::json;
 
 namespace {
 
-class EnemyLooksRoad : public e2e::RunnerScratch {};
+class EnemyLooksRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {};
 
-TEST_F(EnemyLooksRoad, EnemiesShowSkinsAndBarsAndTheKilledOnesSoulRises) {
+TEST_P(EnemyLooksRoad, EnemiesShowSkinsAndBarsAndTheKilledOnesSoulRises) {
     eng::Log::get().setStderr(false);
     const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverfire.txt";
-    const e2e::RunResult r =
-        e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seed", "7",
-                        "--seconds", "5", "--store", store.string(), "--state-out", state.string()},
-                       dir);
+    const e2e::RunResult r = e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(),
+                                             "--seed", std::to_string(GetParam()), "--seconds", "5",
+                                             "--store", store.string(), "--state-out", state.string()},
+                                            dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json s = json::parse(e2e::readText(state));
     EXPECT_EQ(s["log"]["warning"], 0) << r.err;
@@ -66,5 +66,7 @@ TEST_F(EnemyLooksRoad, EnemiesShowSkinsAndBarsAndTheKilledOnesSoulRises) {
     EXPECT_EQ(standing, 2);
     EXPECT_EQ(souls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EnemyLooksRoad, e2e::roadSeeds());
 
 } // namespace

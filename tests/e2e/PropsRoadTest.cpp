@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-class PropsRoad : public e2e::RunnerScratch {
+class PropsRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     void writeLevel(int level) {
         fs::remove(store);
@@ -26,8 +26,8 @@ protected:
     e2e::RunResult play() {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "props.txt";
         return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
-                               "12.5", "--seed", "7", "--store", store.string(), "--state-out",
-                               state.string()},
+                               "12.5", "--seed", std::to_string(GetParam()), "--store", store.string(),
+                               "--state-out", state.string()},
                               dir);
     }
 };
@@ -43,7 +43,7 @@ const json* prop(const json& state, const std::string& name) {
     return nullptr;
 }
 
-TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppleThenFellTheTarget) {
+TEST_P(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppleThenFellTheTarget) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeLevel(level);
@@ -76,5 +76,7 @@ TEST_F(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppl
         EXPECT_EQ(health["HP"], -30.f) << what << ": four hits of 45";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PropsRoad, e2e::roadSeeds());
 
 } // namespace

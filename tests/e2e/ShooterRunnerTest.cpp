@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-class ShooterRunner : public e2e::RunnerScratch {
+class ShooterRunner : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     void writeLevel(int level) {
         fs::remove(store);
@@ -25,8 +25,9 @@ protected:
     }
     e2e::RunResult play() {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverfire.txt";
-        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seed", "7",
-                               "--store", store.string(), "--state-out", state.string()},
+        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seed",
+                               std::to_string(GetParam()), "--store", store.string(), "--state-out",
+                               state.string()},
                               dir);
     }
 };
@@ -41,7 +42,7 @@ std::vector<const json*> withComponent(const json& state, const char* component)
     return out;
 }
 
-TEST_F(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesShootBack) {
+TEST_P(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesShootBack) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeLevel(level);
@@ -78,5 +79,7 @@ TEST_F(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesS
         EXPECT_GT(hp, 0.f) << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShooterRunner, e2e::roadSeeds());
 
 } // namespace
