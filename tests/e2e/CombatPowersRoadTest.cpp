@@ -20,23 +20,24 @@ using nlohmann::json;
 
 namespace {
 
-class CombatPowersRoad : public e2e::RunnerScratch {
+class CombatPowersRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     void writeStore(int level, int useFlamethrower) {
         fs::remove(store);
         writeInts({{"Level", level}, {"AutoShoot", 1}, {"UseFlamethrower", useFlamethrower}});
     }
     e2e::RunResult playRetry(const char* seconds) {
-        return e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", seconds, "--seed", "7",
-                               "--store", store.string(), "--state-out", state.string()},
+        return e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", seconds, "--seed",
+                               std::to_string(GetParam()), "--store", store.string(), "--state-out",
+                               state.string()},
                               dir);
     }
     // A road of the "CoverFire" scene, played for `seconds`.
     e2e::RunResult play(const char* file = "coverrun.txt", const char* seconds = "17") {
         const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / file;
         return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
-                               seconds, "--seed", "7", "--store", store.string(), "--state-out",
-                               state.string()},
+                               seconds, "--seed", std::to_string(GetParam()), "--store", store.string(),
+                               "--state-out", state.string()},
                               dir);
     }
     // The state file of a road that played without an error or a warning.
@@ -70,7 +71,7 @@ const json* lastCover(const json& state) {
     return nullptr;
 }
 
-TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
+TEST_P(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeStore(level, 0);
@@ -118,7 +119,7 @@ TEST_F(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
 }
 
 // The air strike's second free use kills the last enemy: the level is won and its result panel shows.
-TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
+TEST_P(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
     writeStore(0, 0);
     const json s = playCleanly("coverclear.txt", "20");
     const json* counter = component(s, "EnemyCounter");
@@ -139,7 +140,7 @@ TEST_F(CombatPowersRoad, TheLastEnemysFallWinsTheCoverRun) {
 }
 
 // A grenade thrown from the first cover goes off once and kills; the stock is one less.
-TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
+TEST_P(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
     fs::remove(store);
     writeInts({{"Level", 0}, {"Total_Grenades", 3}});
     const json s = playCleanly("grenade.txt", "12");
@@ -154,7 +155,7 @@ TEST_F(CombatPowersRoad, AGrenadeFromTheCoverGoesOffOnceAndKills) {
 
 // The throw button at 6 s, Fire at 6.1 s: the throw leaves the hand about half a second later and its 2.2 s
 // fuse runs from there, so the blast comes about 2.7 s after Fire.
-TEST_F(CombatPowersRoad, TheGrenadeGoesOffAboutTwoPointSevenSecondsAfterFire) {
+TEST_P(CombatPowersRoad, TheGrenadeGoesOffAboutTwoPointSevenSecondsAfterFire) {
     const std::pair<const char*, int> moments[] = {{"8.6", 0}, {"9", 1}};
     for (const auto& [seconds, shown] : moments) {
         fs::remove(store);
@@ -168,7 +169,7 @@ TEST_F(CombatPowersRoad, TheGrenadeGoesOffAboutTwoPointSevenSecondsAfterFire) {
 
 // The retry's level starts on its melee loadout and takes up an endless flamethrower 1 s in, flaming 1.5
 // s after that.
-TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
+TEST_P(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
     struct Moment {
         const char* seconds;
         bool flaming;
@@ -189,5 +190,7 @@ TEST_F(CombatPowersRoad, TheFlamethrowerRetryBurnsForTheRestOfTheLevel) {
         EXPECT_EQ((*flamer)["a"], 18) << m.seconds << ": the melee weapon the loadout gave";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CombatPowersRoad, e2e::roadSeeds());
 
 } // namespace
