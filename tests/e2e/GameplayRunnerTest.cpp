@@ -21,7 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-class GameplayRunner : public e2e::RunnerScratch {
+class GameplayRunner : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     // The menu's two keys, saved the way the game saves its store; unset keys stay out of the file.
     void writeStore(std::optional<int> level, std::optional<int> role) {
@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(kv.save());
     }
     RunResult play(std::vector<std::string> args) {
-        args.insert(args.end(), {"--store", store.string(), "--state-out", state.string()});
+        args.insert(args.end(), {"--seed", std::to_string(GetParam()), "--store", store.string(),
+                                 "--state-out", state.string()});
         return e2e::runRunner(args, dir);
     }
     json readState() { return json::parse(e2e::readText(state)); }
@@ -84,7 +85,7 @@ std::vector<std::string> faultLines(const std::string& err) {
     return out;
 }
 
-TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerWalksIt) {
+TEST_P(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerWalksIt) {
     const Case cases[] = {
         {std::nullopt, std::nullopt, 0, false}, // a fresh store: level 0, the hider
         {0, 0, 0, false},
@@ -129,7 +130,7 @@ TEST_F(GameplayRunner, TheGameplayRoadStartsALevelInEachEnvironmentAndThePlayerW
 }
 
 // The store outlives the run: the next run starts the same level from it.
-TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
+TEST_P(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
     writeStore(4, 1);
     ASSERT_EQ(play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"}).exitCode, 0);
     RunResult r = play({"--scene", scenes::kGameplayScene, "--frames", "3", "--quiet"});
@@ -138,5 +139,7 @@ TEST_F(GameplayRunner, ASecondRunStartsFromTheStoreTheFirstSaved) {
     EXPECT_EQ(s["loadedScenes"], json::array({"Gameplay", "AmusementPark _Env 2nd"}));
     EXPECT_EQ(s["store"]["WeeklyCount"]["value"], 2) << "one per level start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameplayRunner, e2e::roadSeeds());
 
 } // namespace
