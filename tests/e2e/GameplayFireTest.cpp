@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputScript.h"
+#include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -90,7 +91,10 @@ TEST_F(GameplayFire, AsHumanTheMeleeWeaponIsInHandAndEachPressSwingsItOnce) {
 }
 
 // The road in-process: its three presses after the walk swing the knife three times, without a warning.
-TEST_F(GameplayFire, TheGameplayRoadSwingsTheMeleeWeaponThreeTimes) {
+class GameplayFireRoad : public GameplayFire, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GameplayFireRoad, TheGameplayRoadSwingsTheMeleeWeaponThreeTimes) {
+    world.random().seed(GetParam());
     world.store().setInt("PREF_ROLE", kHuman);
     world.loadSceneNow(scenes::kGameplayScene);
     eng::InputScript script;
@@ -107,6 +111,8 @@ TEST_F(GameplayFire, TheGameplayRoadSwingsTheMeleeWeaponThreeTimes) {
     EXPECT_EQ(swings(), 3u);
     EXPECT_EQ(warningsIn(log), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameplayFireRoad, e2e::roadSeeds());
 
 // What every weapon reads from the scene: the root's sources in the order fire, other effects, second
 // automatic fire; the two ammunition labels with their texts; the marker found by its tag.

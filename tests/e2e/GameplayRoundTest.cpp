@@ -147,7 +147,9 @@ TEST_F(GameplayRound, AsMonsterNoSeekerIsReleasedAndTheControlsWaitForTheCountdo
 
 // The runner plays the gameplay road past the round's end: the state shows time held at 0 and the game
 // clock stopped at the countdown plus the round. In the Monster role, where no seeker ends the round early.
-TEST(GameplayRoundRunner, TheGameplayRoadRunsOutTheRoundAndEndsWithTimeLocked) {
+class GameplayRoundRunner : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(GameplayRoundRunner, TheGameplayRoadRunsOutTheRoundAndEndsWithTimeLocked) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("quellary-round-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -160,11 +162,11 @@ TEST(GameplayRoundRunner, TheGameplayRoadRunsOutTheRoundAndEndsWithTimeLocked) {
         ASSERT_TRUE(kv.save());
     }
     const fs::path state = dir / "state.json";
-    const e2e::RunResult r =
-        e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
-                        (e2e::sourceRoot() / "scenes" / "roads" / "gameplay.txt").string(), "--seconds",
-                        "130", "--store", (dir / "store.db").string(), "--state-out", state.string()},
-                       dir);
+    const e2e::RunResult r = e2e::runRunner(
+        {"--scene", scenes::kGameplayScene, "--input",
+         (e2e::sourceRoot() / "scenes" / "roads" / "gameplay.txt").string(), "--seconds", "130", "--seed",
+         std::to_string(GetParam()), "--store", (dir / "store.db").string(), "--state-out", state.string()},
+        dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json s = nlohmann::json::parse(e2e::readText(state));
     EXPECT_EQ(s["frames"], 130 * kFps);
@@ -174,5 +176,7 @@ TEST(GameplayRoundRunner, TheGameplayRoadRunsOutTheRoundAndEndsWithTimeLocked) {
     EXPECT_EQ(s["log"]["warning"], 0) << r.err;
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameplayRoundRunner, e2e::roadSeeds());
 
 } // namespace
