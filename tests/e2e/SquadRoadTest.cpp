@@ -18,13 +18,13 @@ using nlohmann::json;
 
 namespace {
 
-class SquadRoad : public e2e::RunnerScratch {
+class SquadRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     json play(const std::string& seconds, bool withRoad = true) {
         fs::remove(store);
         std::vector<std::string> args = {"--scene",     scenes::kMatchmakingScene,
                                          "--seconds",   seconds,
-                                         "--seed",      "7",
+                                         "--seed",      std::to_string(GetParam()),
                                          "--store",     store.string(),
                                          "--state-out", state.string()};
         if (withRoad) {
@@ -90,7 +90,7 @@ struct CountdownCase {
     int teammates;
 };
 
-TEST_F(SquadRoad, TheMatchmakingScreenCountsDownAndFillsTheSlotsFromOneNameSet) {
+TEST_P(SquadRoad, TheMatchmakingScreenCountsDownAndFillsTheSlotsFromOneNameSet) {
     eng::World names;
     MultiplayerLoading& sets = names.createObject("Sets").addComponent<MultiplayerLoading>();
     scenes::fillNameSets(sets);
@@ -120,7 +120,7 @@ TEST_F(SquadRoad, TheMatchmakingScreenCountsDownAndFillsTheSlotsFromOneNameSet) 
     }
 }
 
-TEST_F(SquadRoad, TheMatchFollowsWithNamedBotsAndThePlayersKillIsReported) {
+TEST_P(SquadRoad, TheMatchFollowsWithNamedBotsAndThePlayersKillIsReported) {
     const json s = play("30");
     EXPECT_EQ(s["activeScene"], scenes::kMultiplayerScene);
     const json* screen = component(s, "MultiplayerLoading");
@@ -158,7 +158,7 @@ TEST_F(SquadRoad, TheMatchFollowsWithNamedBotsAndThePlayersKillIsReported) {
     EXPECT_EQ((*match)["clock"], clock);
 }
 
-TEST_F(SquadRoad, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
+TEST_P(SquadRoad, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
     const json s = play("507");
     const json* match = component(s, "Multiplayer");
     ASSERT_TRUE(match);
@@ -172,5 +172,7 @@ TEST_F(SquadRoad, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
     EXPECT_EQ(s["timeScale"], 0.f);
     EXPECT_EQ(liveBots(s, true), 0) << "the opponents left the yard";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SquadRoad, e2e::roadSeeds());
 
 } // namespace
