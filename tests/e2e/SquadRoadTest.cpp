@@ -158,7 +158,10 @@ TEST_P(SquadRoad, TheMatchFollowsWithNamedBotsAndThePlayersKillIsReported) {
     EXPECT_EQ((*match)["clock"], clock);
 }
 
-TEST_P(SquadRoad, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
+// A whole match is 507 s of play, some 7 s of run per seed: it plays a few seeds only.
+class SquadWholeMatch : public SquadRoad {};
+
+TEST_P(SquadWholeMatch, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
     const json s = play("507");
     const json* match = component(s, "Multiplayer");
     ASSERT_TRUE(match);
@@ -174,5 +177,6 @@ TEST_P(SquadRoad, AWholeMatchEndsAtTimeOutWithTheResultAndTimeStandingStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SquadRoad, e2e::roadSeeds());
+INSTANTIATE_TEST_SUITE_P(Seeds, SquadWholeMatch, e2e::roadSeeds(5));
 
 } // namespace
