@@ -1,5 +1,6 @@
 // The taser road through the runner: in the Human role the taser's fire button freezes the seeker that has
-// just left its spawn, holds it still for 3 s of game time and lets it roam again afterwards.
+// just left its spawn, holds it still for 3 s of game time and lets it roam again afterwards, whatever the
+// seed.
 #include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 
@@ -16,17 +17,20 @@ using nlohmann::json;
 
 constexpr double kShot = 3.5;   // the road's click, after the 3 s countdown released the seeker
 constexpr double kFreeze = 3.0; // the taser's default
+// The roamer picks a random point 0.5 s after the thaw and every 3 s after; a pick too near is skipped, so
+// the seeker is given three picks to set off.
+constexpr double kRoamAgain = 7.0;
 
-class TaserRoad : public e2e::RunnerScratch {
+class TaserRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     // The seeker's object in the state file after `seconds` of the road, from a fresh store (level 0, Human).
     json seekerAfter(double seconds, std::string* out = nullptr) {
         std::filesystem::remove(store);
-        const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kGameplayScene, "--seconds", std::to_string(seconds),
-                            "--store", store.string(), "--state-out", state.string(), "--input",
-                            (e2e::sourceRoot() / "scenes" / "roads" / "taser.txt").string()},
-                           dir);
+        const e2e::RunResult r = e2e::runRunner(
+            {"--scene", scenes::kGameplayScene, "--seconds", std::to_string(seconds), "--seed",
+             std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string(), "--input",
+             (e2e::sourceRoot() / "scenes" / "roads" / "taser.txt").string()},
+            dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (out) {
             *out = r.err + r.out;
@@ -50,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(TaserRoad, AShotFreezesTheSeekerForThreeSeconds) {
+TEST_P(TaserRoad, AShotFreezesTheSeekerForThreeSeconds) {
     const json before = seekerAfter(kShot - 0.1);
     EXPECT_EQ(before["components"]["EnemyFreeze"]["frozen"], false);
     EXPECT_EQ(before["components"]["SimpleSeekerAI"]["holdsStill"], false) << "the countdown released it";
@@ -71,7 +75,9 @@ TEST_F(TaserRoad, AShotFreezesTheSeekerForThreeSeconds) {
     const json thawed = seekerAfter(kShot + kFreeze + 0.1);
     EXPECT_EQ(thawed["components"]["EnemyFreeze"]["frozen"], false);
     EXPECT_EQ(thawed["components"]["SimpleSeekerAI"]["isExternallyFrozen"], false);
-    EXPECT_GT(moved(late, seekerAfter(kShot + kFreeze + 3.0)), 0.5f) << "it roams again";
+    EXPECT_GT(moved(late, seekerAfter(kShot + kFreeze + kRoamAgain)), 0.5f) << "it roams again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TaserRoad, e2e::roadSeeds());
 
 } // namespace
