@@ -15,6 +15,7 @@
 #include <Recast.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -328,6 +329,32 @@ void BM_NavDoorPath_Ours(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavDoorPath_Ours)->Unit(benchmark::kMicrosecond);
+
+// A 2 m door panel on its hinge in the arena, swung a step further each frame (a quarter turn over 60 frames,
+// then back), each step followed by a path past it: the tile cache rebuilds the tiles under the door.
+void BM_NavDoorSwing_Ours(benchmark::State& state) {
+    Fixture f;
+    eng::GameObject& hinge = f.world->createObject("Hinge");
+    hinge.transform().setPosition({4.f, 0.f, -1.f});
+    eng::GameObject& panel = f.world->createObject("Door Panel");
+    panel.transform().setParent(&hinge.transform());
+    panel.transform().setLocalPosition({0.f, 1.f, 1.f});
+    auto& door = panel.addComponent<eng::BoxCollider>();
+    door.size = {0.15f, 2.f, 2.f};
+    door.navArea = eng::NavArea::Obstacle;
+    f.nav->hasMesh();
+    eng::NavPath path;
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 120;
+        const float turn = 1.5f * float(step < 60 ? step : 120 - step);
+        hinge.transform().setRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0.f, 1.f, 0.f)));
+        f.nav->calculatePath({-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, path);
+        benchmark::DoNotOptimize(path);
+    }
+    state.counters["obstacles"] = double(f.nav->obstacleCount());
+}
+BENCHMARK(BM_NavDoorSwing_Ours)->Unit(benchmark::kMicrosecond);
 
 // The same mesh built straight through Recast and Detour (one tile, the pillars and the door rasterised),
 // with the query started: the baseline of one door change.

@@ -12,7 +12,7 @@ find_package(benchmark QUIET)
 
 # Recast/Detour ship no CMake config on Debian: wrap the libraries by hand.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
-foreach(lib Recast Detour DetourCrowd)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
     find_library(${lib}_LIBRARY ${lib} REQUIRED)
     add_library(RecastNavigation::${lib} UNKNOWN IMPORTED)
     set_target_properties(RecastNavigation::${lib} PROPERTIES

@@ -149,7 +149,7 @@ std::vector<eng::Ref<eng::GameObject>> points(eng::World& w, eng::GameObject& pa
 }
 
 // The closed door: its own box is the "Door" trigger, off until the hider holds the key; the panel on its
-// hinge blocks the way out until the door's animation swings it open.
+// hinge blocks the way out, for paths too, until the door's animation swings it open.
 void buildClosedDoor(eng::World& w, eng::GameObject& parent, const EnvironmentPlan& plan,
                      LevelSceneContext& ctx) {
     eng::BoxCollider& trigger = triggerBox(w, parent, "Closed Door", plan.closedDoor,
@@ -164,7 +164,7 @@ void buildClosedDoor(eng::World& w, eng::GameObject& parent, const EnvironmentPl
     swing.endValue = {0.f, kDoorSwing, 0.f};
     swing.autoPlay = false;
     solidBox(w, hinge, "Door Panel", {kClosedDoorWidth * 0.5f, kDoorHeight * 0.5f, 0.f},
-             {kClosedDoorWidth, kDoorHeight, 0.15f}, eng::NavArea::None)
+             {kClosedDoorWidth, kDoorHeight, 0.15f}, eng::NavArea::Obstacle)
         .gameObject()
         .setTag(kDoorSurface);
 

@@ -25,9 +25,9 @@ class NavAgent : public Component {
     ENG_CLASS(NavAgent, Component)
 public:
     void writeState(StateWriter& out) const override; // in NavAgentState.cpp
-    float speed = 3.5f;         // m/s
-    float acceleration = 8.f;   // m/s^2
-    float angularSpeed = 120.f; // degrees/s
+    float speed = 3.5f;                               // m/s
+    float acceleration = 8.f;                         // m/s^2
+    float angularSpeed = 120.f;                       // degrees/s
     float stoppingDistance = 0.f;
     bool updateRotation = true; // turn the object toward its velocity
 

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -26,6 +27,12 @@ namespace {
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxMoveVisited = 16;
+// How much nearer a neighbouring polygon must come to count (m).
+constexpr float kNearer = 1.0e-3f;
+// Obstacles the tile cache holds at most; past them the whole mesh is built again.
+constexpr int kCacheObstacles = 64;
+// A box counts as upright (turned only about the up axis) when its up axis is this close to the world's.
+constexpr float kUpright = 0.999f;
 
 // The crowd starts with room for this many agents and doubles when more join.
 constexpr std::size_t kMinCrowd = 64;
@@ -75,6 +82,21 @@ bool holdsEnd(const NavAgent& other, glm::vec3 at, glm::vec3 end, float touch) {
     return other.standsStill() && flatDistance(at, end) <= touch;
 }
 
+// A collider's box as the tile cache takes it: turned about the up axis, or else by its bounding box.
+NavObstacleBox obstacleBox(const ShapePose& pose, glm::vec3 half) {
+    const glm::vec3 up = pose.rotation * glm::vec3(0.f, 1.f, 0.f);
+    if (std::abs(up.y) >= kUpright) {
+        const glm::vec3 side = pose.rotation * glm::vec3(1.f, 0.f, 0.f);
+        return {pose.center, half, std::atan2(-side.z, side.x)};
+    }
+    const glm::mat3 r = glm::mat3_cast(pose.rotation);
+    glm::vec3 reach(0.f);
+    for (int i = 0; i < 3; ++i) {
+        reach += glm::abs(r[i]) * half[i];
+    }
+    return {pose.center, reach, 0.f};
+}
+
 } // namespace
 
 void DetourQueryDeleter::operator()(dtNavMeshQuery* query) const {
@@ -99,29 +121,91 @@ void NavMesh::rebuild() {
     build();
 }
 
-// Quietly unless a load or a caller asked for it: a door moved by a tween builds the mesh every frame.
-std::size_t NavMesh::build() {
-    const bool announce = std::exchange(announce_, false);
+// Quietly unless a load or a caller asked for it: a moving collider the tile cache cannot take builds the
+// mesh every frame. Every marked collider goes into the tiles; obstacles become the cache's once they change.
+void NavMesh::build() {
     dirty_ = false;
     ++generation_;
+    ++builds_;
     builtVersion_ = geometryVersion();
     crowd_.reset(); // it points into the old mesh
-    mesh_.reset();
-    NavGeometry geometry;
-    collectGeometry(geometry);
-    mesh_ = NavMeshBuilder::build(geometry, shape_);
-    if (!mesh_) {
-        return 0;
+    blockers_.clear();
+    baked_.clear();
+    tiles_.reset();
+    survey(true);
+    const bool announce = std::exchange(announce_, false);
+    tiles_ = NavTiles::build(geometry_, shape_, kCacheObstacles);
+    if (!tiles_) {
+        baked_.clear();
+        return;
     }
-    if (dtStatusFailed(query_->init(mesh_.get(), kMaxSearchNodes))) {
+    if (dtStatusFailed(query_->init(&tiles_->mesh(), kMaxSearchNodes))) {
         logError("NavMesh: the path query could not start; no navigation mesh");
-        mesh_.reset();
-        return 0;
+        tiles_.reset();
+        return;
     }
     if (announce) {
-        logInfoF("NavMesh: built from {} triangles", geometry.triangleCount());
+        logInfoF("NavMesh: built from {} triangles in {} tiles", geometry_.triangleCount(),
+                 tiles_->tileCount());
     }
-    return geometry.triangleCount();
+}
+
+// After a marked collider changed. An obstacle small enough for the tile cache leaves the built tiles (those
+// under it are built again, once) and is the cache's from then on: it moves, comes and goes by the cache's
+// updates. A change to any other collider builds the whole mesh again.
+void NavMesh::refresh() {
+    builtVersion_ = geometryVersion();
+    if (!survey(false)) {
+        build();
+        return;
+    }
+    for (const Bounds& b : rebake_) {
+        tiles_->rebake(geometry_, b.lo, b.hi);
+    }
+    if (!placeBlockers(!rebake_.empty())) {
+        build();
+    }
+}
+
+// False when the cache has no room left for an obstacle. `renew`: every obstacle is handed over again (tiles
+// under it were built again).
+bool NavMesh::placeBlockers(bool renew) {
+    bool changed = renew;
+    for (Blocker& b : blockers_) {
+        b.seen = false;
+    }
+    for (const WantedBlocker& w : wanted_) {
+        auto it = std::find_if(blockers_.begin(), blockers_.end(),
+                               [&](const Blocker& b) { return b.collider.get() == w.collider; });
+        if (it == blockers_.end()) {
+            blockers_.push_back({Ref<Collider>(w.collider), w.box, 0, true});
+            it = blockers_.end() - 1;
+        } else if (it->box == w.box && !renew) {
+            it->seen = true;
+            continue;
+        }
+        tiles_->removeObstacle(it->ref);
+        it->box = w.box;
+        it->ref = tiles_->addObstacle(w.box);
+        it->seen = true;
+        changed = true;
+        if (it->ref == 0) {
+            return false;
+        }
+    }
+    const auto gone = std::remove_if(blockers_.begin(), blockers_.end(), [&](const Blocker& b) {
+        if (!b.seen) {
+            tiles_->removeObstacle(b.ref);
+        }
+        return !b.seen;
+    });
+    changed = changed || gone != blockers_.end();
+    blockers_.erase(gone, blockers_.end());
+    if (changed) {
+        tiles_->update();
+        ++generation_;
+    }
+    return true;
 }
 
 void NavMesh::readSettings() {
@@ -144,18 +228,79 @@ void NavMesh::readSettings() {
     }
 }
 
-// Every collider marked for navigation, as its own box (spheres and capsules by their bounding boxes).
-void NavMesh::collectGeometry(NavGeometry& geometry) const {
+// Every collider marked for navigation, as its own box (spheres and capsules by their bounding boxes), into
+// the geometry the tiles are built from, or to `wanted_` when the tile cache holds it. At a build all of them
+// are built in; afterwards an obstacle that changed goes to the cache and the box it left to `rebake_`. False
+// when the whole mesh must be built again.
+bool NavMesh::survey(bool atBuild) {
+    geometry_.clear();
+    wanted_.clear();
+    rebake_.clear();
+    for (Baked& b : baked_) {
+        b.seen = false;
+    }
     for (Collider* c : world_.findObjectsOfType<Collider>(Include::Inactive)) {
         if (!feedsMesh(*c) || !c->enabled() || !activeChain(c->gameObject())) {
             continue;
         }
         const ShapePose pose = c->worldPose();
-        const glm::mat4 frame = glm::translate(glm::mat4(1.f), pose.center) * glm::mat4_cast(pose.rotation);
-        const auto kind =
+        const glm::vec3 half = c->scaledDims().halfExtents;
+        const NavGeometry::Kind kind =
             c->navArea == NavArea::Walkable ? NavGeometry::Kind::Walkable : NavGeometry::Kind::Obstacle;
-        geometry.addBox(frame, glm::vec3(0.f), c->scaledDims().halfExtents * 2.f, kind);
+        const Baked now{Ref<Collider>(), pose.center, pose.rotation, half, kind, false};
+        const NavObstacleBox box = obstacleBox(pose, half);
+        const bool held = std::any_of(blockers_.begin(), blockers_.end(),
+                                      [&](const Blocker& b) { return b.collider.get() == c; });
+        auto baked =
+            std::find_if(baked_.begin(), baked_.end(), [&](const Baked& b) { return b.collider.get() == c; });
+        if (held) {
+            wanted_.push_back({c, box});
+            continue;
+        }
+        if (!atBuild && baked != baked_.end() && baked->sameAs(now)) {
+            baked->seen = true;
+            addBox(now);
+            continue;
+        }
+        if (atBuild) {
+            baked_.push_back(now);
+            baked_.back().collider = Ref<Collider>(c);
+            baked_.back().seen = true;
+            addBox(now);
+            continue;
+        }
+        if (kind != NavGeometry::Kind::Obstacle || !NavTiles::takes(box, shape_)) {
+            return false;
+        }
+        wanted_.push_back({c, box});
     }
+    // Built-in obstacles that changed or went: their boxes are built again without them.
+    for (const Baked& b : baked_) {
+        if (b.seen) {
+            continue;
+        }
+        if (b.kind != NavGeometry::Kind::Obstacle ||
+            !NavTiles::takes(obstacleBox({b.center, b.rotation}, b.half), shape_)) {
+            return false;
+        }
+        rebake_.push_back(bounds(b));
+    }
+    std::erase_if(baked_, [](const Baked& b) { return !b.seen; });
+    return true;
+}
+
+void NavMesh::addBox(const Baked& b) {
+    const glm::mat4 frame = glm::translate(glm::mat4(1.f), b.center) * glm::mat4_cast(b.rotation);
+    geometry_.addBox(frame, glm::vec3(0.f), b.half * 2.f, b.kind);
+}
+
+NavMesh::Bounds NavMesh::bounds(const Baked& b) {
+    const glm::mat3 r = glm::mat3_cast(b.rotation);
+    glm::vec3 reach(0.f);
+    for (int i = 0; i < 3; ++i) {
+        reach += glm::abs(r[i]) * b.half[i];
+    }
+    return {b.center - reach, b.center + reach};
 }
 
 std::uint64_t NavMesh::geometryVersion() const {
@@ -164,18 +309,22 @@ std::uint64_t NavMesh::geometryVersion() const {
 }
 
 bool NavMesh::ready() {
-    if (dirty_ || geometryVersion() != builtVersion_) {
-        build();
+    if (dirty_ || !tiles_) {
+        if (dirty_ || geometryVersion() != builtVersion_) {
+            build();
+        }
+    } else if (geometryVersion() != builtVersion_) {
+        refresh();
     }
-    return mesh_ != nullptr;
+    return tiles_ != nullptr;
 }
 
 bool NavMesh::hasMesh() {
     return ready();
 }
 
-// Scenes loaded together, and the colliders their objects register after the load, make one build at the
-// next query.
+// Scenes loaded together in one frame, and colliders their objects register after the load, make one build
+// at the next query.
 void NavMesh::sceneLoaded(const char* name) {
     (void)name;
     readSettings();
@@ -222,7 +371,7 @@ bool NavMesh::samplePosition(glm::vec3 source, float maxDistance, NavHit& out, i
         return false;
     }
     unsigned char area = 0;
-    mesh_->getPolyArea(ref, &area);
+    tiles_->mesh().getPolyArea(ref, &area);
     out = {point, d, 1 << area, true};
     return true;
 }
@@ -259,7 +408,14 @@ bool NavMesh::findCorners(const Placement& from, glm::vec3 to, NavPath& path, in
         dtStatusDetail(st, DT_PARTIAL_RESULT) || polys_[static_cast<std::size_t>(count - 1)] != end.poly;
     glm::vec3 goal = end.position;
     if (partial) {
-        query_->closestPointOnPoly(polys_[static_cast<std::size_t>(count - 1)], raw(to), raw(goal), nullptr);
+        // The straightest way to the nearest point found, which the search itself did not end on.
+        const dtPolyRef near =
+            nearestReachable(to, filter, polys_[static_cast<std::size_t>(count - 1)], goal);
+        if (dtStatusFailed(query_->findPath(from.poly, near, raw(from.position), raw(goal), &filter,
+                                            polys_.data(), &count, kMaxPathPolys)) ||
+            count == 0) {
+            return false;
+        }
     }
     int corners = 0;
     if (dtStatusFailed(query_->findStraightPath(raw(from.position), raw(goal), polys_.data(), count,
@@ -273,6 +429,43 @@ bool NavMesh::findCorners(const Placement& from, glm::vec3 to, NavPath& path, in
     return corners > 0;
 }
 
+// The search stops on the polygon whose entry point came nearest; a polygon beside it may come nearer (tile
+// edges cut the floor into strips), so the search walks on to neighbours while they do.
+std::uint32_t NavMesh::nearestReachable(glm::vec3 to, const dtQueryFilter& filter, std::uint32_t best,
+                                        glm::vec3& goal) {
+    const dtNavMesh& mesh = tiles_->mesh();
+    query_->closestPointOnPoly(best, raw(to), raw(goal), nullptr);
+    float bestDistance = glm::distance(goal, to);
+    for (int step = 0; step < kMaxPathPolys; ++step) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(best, &tile, &poly);
+        dtPolyRef next = 0;
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            const dtPolyRef ref = tile->links[i].ref;
+            const dtMeshTile* nt = nullptr;
+            const dtPoly* np = nullptr;
+            if (ref == 0 || dtStatusFailed(mesh.getTileAndPolyByRef(ref, &nt, &np)) ||
+                (np->flags & filter.getIncludeFlags()) == 0 || (np->flags & filter.getExcludeFlags()) != 0) {
+                continue;
+            }
+            glm::vec3 p(0.f);
+            query_->closestPointOnPoly(ref, raw(to), raw(p), nullptr);
+            const float d = glm::distance(p, to);
+            if (d < bestDistance - kNearer) {
+                bestDistance = d;
+                goal = p;
+                next = ref;
+            }
+        }
+        if (next == 0) {
+            break;
+        }
+        best = next;
+    }
+    return best;
+}
+
 bool NavMesh::calculatePath(glm::vec3 from, glm::vec3 to, NavPath& path, int areaMask) {
     Placement start;
     if (!nearest(from, pathEndExtents(), start, areaMask)) {
@@ -283,7 +476,7 @@ bool NavMesh::calculatePath(glm::vec3 from, glm::vec3 to, NavPath& path, int are
 }
 
 bool NavMesh::moveAlong(const Placement& from, glm::vec3 to, Placement& out) {
-    if (!mesh_ || !mesh_->isValidPolyRef(from.poly)) {
+    if (!tiles_ || !tiles_->mesh().isValidPolyRef(from.poly)) {
         return false;
     }
     dtPolyRef visited[kMaxMoveVisited];
@@ -326,7 +519,7 @@ void NavMesh::afterUpdate() {
             a->beginStep(*this, dt);
         }
     }
-    if (crowd_ && crowdGeneration_ == generation_) {
+    if (crowd_ && crowdBuild_ == builds_) {
         crowd_->update(dt, nullptr);
     }
     for (std::size_t i = 0; i < agents_.size(); ++i) {
@@ -340,7 +533,7 @@ void NavMesh::afterUpdate() {
 
 // A new crowd for a new mesh, or a larger one when more agents joined than it holds; agents join it again.
 void NavMesh::prepareCrowd() {
-    if (!mesh_ || (crowd_ && crowdGeneration_ == generation_ && crowdAgents_.size() >= agents_.size())) {
+    if (!tiles_ || (crowd_ && crowdBuild_ == builds_ && crowdAgents_.size() >= agents_.size())) {
         return;
     }
     std::size_t capacity = std::max(kMinCrowd, crowdAgents_.size());
@@ -348,9 +541,10 @@ void NavMesh::prepareCrowd() {
         capacity *= 2;
     }
     ++crowdEpoch_;
-    crowdGeneration_ = generation_;
+    crowdBuild_ = builds_;
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(static_cast<int>(capacity), std::max(shape_.radius, 0.05f), mesh_.get())) {
+    if (!crowd_ ||
+        !crowd_->init(static_cast<int>(capacity), std::max(shape_.radius, 0.05f), &tiles_->mesh())) {
         logError("NavMesh: the Detour crowd could not start; agents do not keep apart");
         crowd_.reset();
         crowdAgents_.clear();
@@ -370,7 +564,7 @@ bool NavMesh::inCrowd(const CrowdSlot& slot) const {
 }
 
 NavMesh::CrowdSlot NavMesh::joinCrowd(NavAgent& agent, const Placement& at) {
-    if (!crowd_ || crowdGeneration_ != generation_) {
+    if (!crowd_ || crowdBuild_ != builds_) {
         return {};
     }
     const float radius = std::max(shape_.radius, 0.05f);
@@ -424,7 +618,7 @@ void NavMesh::steer(const CrowdSlot& slot, const Placement& at, glm::vec3 veloci
 }
 
 bool NavMesh::crowdPlace(const CrowdSlot& slot, Placement& out) const {
-    if (!inCrowd(slot) || crowdGeneration_ != generation_) {
+    if (!inCrowd(slot) || crowdBuild_ != builds_) {
         return false;
     }
     const dtCrowdAgent* ag = crowd_->getAgent(slot.index);

@@ -3,21 +3,24 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/nav/NavHit.h"
-#include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavPath.h"
+#include "platform/nav/NavTiles.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class dtCrowd;
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace eng {
 
+class Collider;
 class NavAgent;
 class World;
 
@@ -28,11 +31,12 @@ struct DetourCrowdDeleter {
     void operator()(dtCrowd* crowd) const;
 };
 
-// The navigation mesh of the loaded scenes, built from their static colliders marked walkable or obstacle
-// once at the first query after scenes load, and again at the next query after such a collider is shown,
-// hidden, enabled, disabled, moved by code, changed or destroyed (a door that opens lets paths through).
-// Agents move on it after the every-frame pass and keep apart through a Detour crowd; they find their place
-// on a new mesh before they move again.
+// The navigation mesh of the loaded scenes, built in tiles from their colliders marked walkable or obstacle
+// once after scenes load. Obstacles small enough for the tile cache are its run-time obstacles: when one is
+// shown, hidden, enabled, disabled, moved, changed or destroyed, the next query rebuilds only the tiles under
+// it (a door that opens lets paths through). A change to any other marked collider builds the whole mesh
+// again at the next query. Agents move on it after the every-frame pass and keep apart through a Detour
+// crowd; they find their place again after a change before they move.
 class NavMesh : public Subsystem {
 public:
     static constexpr int AllAreas = -1;
@@ -51,11 +55,13 @@ public:
     void rebuild();
 
     const NavAgentShape& agentShape() const { return shape_; }
-    // Bumps with every build; agents find their place again when it changes.
+    // Bumps with every build and obstacle change; agents find their place again when it changes.
     std::uint32_t generation() const { return generation_; }
     // The Detour objects underneath; null without a mesh.
-    const dtNavMesh* detourMesh() const { return mesh_.get(); }
-    const dtNavMeshQuery* detourQuery() const { return mesh_ ? query_.get() : nullptr; }
+    const dtNavMesh* detourMesh() const { return tiles_ ? &tiles_->mesh() : nullptr; }
+    const dtNavMeshQuery* detourQuery() const { return tiles_ ? query_.get() : nullptr; }
+    // The run-time obstacles the tile cache holds now.
+    std::size_t obstacleCount() const { return blockers_.size(); }
 
     void afterUpdate() override;
     void sceneLoaded(const char* name) override;
@@ -97,31 +103,70 @@ public:
     bool crowdPlace(const CrowdSlot& slot, Placement& out) const;
 
 private:
-    bool ready(); // builds first when something changed
-    std::size_t build();
+    // A collider the tile cache holds as an obstacle, as it stood when last looked at.
+    struct Blocker {
+        Ref<Collider> collider;
+        NavObstacleBox box;
+        std::uint32_t ref = 0;
+        bool seen = false;
+    };
+    struct WantedBlocker {
+        Collider* collider = nullptr;
+        NavObstacleBox box;
+    };
+    // A collider built into the tiles, as it stood then.
+    struct Baked {
+        Ref<Collider> collider;
+        glm::vec3 center{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 half{0.f};
+        NavGeometry::Kind kind = NavGeometry::Kind::Walkable;
+        bool seen = false;
+        bool sameAs(const Baked& o) const {
+            return center == o.center && rotation == o.rotation && half == o.half && kind == o.kind;
+        }
+    };
+    struct Bounds {
+        glm::vec3 lo{0.f}, hi{0.f};
+    };
+
+    bool ready(); // builds or updates first when something changed
+    void build();
+    void refresh();
+    bool placeBlockers(bool renew);
+    void addBox(const Baked& b);
+    static Bounds bounds(const Baked& b);
     std::uint64_t geometryVersion() const;
     void prepareCrowd();
     dtQueryFilter& filterFor(int areaMask);
-    void collectGeometry(NavGeometry& geometry) const;
+    bool survey(bool atBuild);
     void readSettings();
     glm::vec3 pathEndExtents() const;
+    std::uint32_t nearestReachable(glm::vec3 to, const dtQueryFilter& filter, std::uint32_t best,
+                                   glm::vec3& goal);
 
     World& world_;
-    DetourMeshPtr mesh_;
+    std::unique_ptr<NavTiles> tiles_;
     std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
     std::unique_ptr<dtQueryFilter> filter_;
     NavAgentShape shape_;
     std::uint32_t generation_ = 0;
-    std::uint64_t builtVersion_ = 0; // of the colliders the mesh was built from
+    std::uint32_t builds_ = 0;
+    std::uint64_t builtVersion_ = 0; // of the colliders the mesh was last brought up to
     bool dirty_ = true;
     bool announce_ = false; // the next build says so in the log
+    NavGeometry geometry_; // what the tiles are built from: walkables and the obstacles the cache cannot take
+    std::vector<Baked> baked_;
+    std::vector<Bounds> rebake_;
+    std::vector<WantedBlocker> wanted_;
+    std::vector<Blocker> blockers_;
     std::vector<Ref<NavAgent>> agents_;
     std::unique_ptr<dtCrowd, DetourCrowdDeleter> crowd_;
     std::vector<Ref<NavAgent>> crowdAgents_; // by crowd slot
     std::uint32_t crowdEpoch_ = 0;
-    std::uint32_t crowdGeneration_ = 0; // the mesh generation the crowd runs on
-    std::vector<std::uint32_t> polys_;  // path scratch
-    std::vector<float> straight_;       // straight path scratch, xyz per corner
+    std::uint32_t crowdBuild_ = 0;     // the build the crowd runs on
+    std::vector<std::uint32_t> polys_; // path scratch
+    std::vector<float> straight_;      // straight path scratch, xyz per corner
 };
 
 } // namespace eng

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MethodTable.h"
-#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavAgentShape.h"
 
 namespace eng {
 

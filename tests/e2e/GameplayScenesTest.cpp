@@ -139,16 +139,16 @@ TEST_P(EnvironmentScene, ContextHoldsEveryPartWithTheTagsTheTriggersAnswerTo) {
     EXPECT_EQ(log.countLevel(eng::LogLevel::Error), 0u) << errorsIn(log);
 }
 
-// The map is walkable from both spawn points to every place the level sends someone, the winning door
-// behind the closed door included (the door swings open, so it does not cut the mesh).
+// The map is walkable from both spawn points to every place the level sends someone; the winning door behind
+// the closed door only once that door has swung open.
 TEST_P(EnvironmentScene, NavigationMeshReachesEveryPlaceTheLevelUses) {
     world.loadSceneNow(layout().sceneName);
     eng::NavMesh& nav = world.system<eng::NavMesh>();
     ASSERT_TRUE(nav.hasMesh());
     const scenes::EnvironmentPlan plan = scenes::planOf(layout());
 
-    std::vector<std::pair<std::string, glm::vec3>> places = {
-        {"seeker spawn", plan.seekerSpawn}, {"room doorway", plan.roomDoorway}, {"win door", plan.winDoor}};
+    std::vector<std::pair<std::string, glm::vec3>> places = {{"seeker spawn", plan.seekerSpawn},
+                                                             {"room doorway", plan.roomDoorway}};
     for (std::size_t i = 0; i < plan.taskPoints.size(); ++i) {
         places.emplace_back("task " + std::to_string(i), plan.taskPoints[i]);
     }
@@ -166,9 +166,20 @@ TEST_P(EnvironmentScene, NavigationMeshReachesEveryPlaceTheLevelUses) {
             << what;
     }
 
-    // The way out goes round the walls: through the doorway, across the room and the closed door's gap.
     eng::NavPath path;
+    nav.calculatePath(plan.hiderSpawn, plan.winDoor, path);
+    EXPECT_NE(path.status, eng::NavPathStatus::Complete) << "the closed door blocks the way to the exit";
+
+    // The way out goes round the walls: through the doorway, across the room and the open door's gap.
+    auto* swing = dynamic_cast<eng::TweenAnimation*>(context().closeDoorAnimation.get());
+    ASSERT_NE(swing, nullptr);
+    swing->Play();
+    world.step(swing->duration + 0.2);
     ASSERT_TRUE(nav.calculatePath(plan.hiderSpawn, plan.winDoor, path));
+    EXPECT_EQ(path.status, eng::NavPathStatus::Complete);
+    EXPECT_LT(
+        glm::distance(path.corners.back(), glm::vec3(plan.winDoor.x, path.corners.back().y, plan.winDoor.z)),
+        0.6f);
     EXPECT_GT(path.corners.size(), 2u) << "the walls bend the way to the exit";
 }
 

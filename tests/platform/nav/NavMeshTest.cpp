@@ -140,13 +140,13 @@ TEST_F(NavBuild, AFloorWoundDownwardIsNoFloor) {
     const glm::vec3 a(-5.f, 0.f, -5.f), b(5.f, 0.f, -5.f), c(5.f, 0.f, 5.f), d(-5.f, 0.f, 5.f);
     g.addTriangle(a, b, c, NavGeometry::Kind::Walkable); // normal -y
     g.addTriangle(a, c, d, NavGeometry::Kind::Walkable);
-    EXPECT_FALSE(eng::NavMeshBuilder::build(g, {}));
+    EXPECT_FALSE(eng::NavTiles::build(g, {}, 0));
     EXPECT_TRUE(log.containsPart("leaves no floor"));
 
     NavGeometry up;
     up.addTriangle(a, c, b, NavGeometry::Kind::Walkable);
     up.addTriangle(a, d, c, NavGeometry::Kind::Walkable);
-    EXPECT_TRUE(eng::NavMeshBuilder::build(up, {}));
+    EXPECT_TRUE(eng::NavTiles::build(up, {}, 0));
 }
 
 // ---------------------------------------------------------------- scenes
@@ -396,6 +396,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  }
                              }}),
     [](const testing::TestParamInfo<DoorCase>& p) { return std::string(p.param.name); });
+
+// The door is the tile cache's once it moves: each move after that changes only the tiles under it, with no
+// whole build (which would drop the cache's obstacles), and paths follow it both ways.
+TEST_F(NavDoor, AMovingDoorStaysInTheTileCache) {
+    ASSERT_EQ(through(), NavPathStatus::Partial);
+    EXPECT_EQ(nav().obstacleCount(), 0u) << "built into the tiles at the load";
+    for (int step = 0; step < 3; ++step) {
+        door->transform().setPosition({0.f, 1.f, 2.5f});
+        EXPECT_EQ(through(), NavPathStatus::Complete) << step;
+        door->transform().setPosition({0.f, 1.f, 0.f});
+        EXPECT_EQ(through(), NavPathStatus::Partial) << step;
+        EXPECT_EQ(nav().obstacleCount(), 1u) << step;
+    }
+}
 
 // An agent waiting at the closed door walks through once it opens, and then arrives.
 TEST_F(NavDoor, AnAgentWaitingAtTheDoorGoesThroughWhenItOpens) {
