@@ -295,6 +295,34 @@ TEST_F(NavAgents, AgentsFindTheirPlaceAgainWhenTheMeshIsRebuilt) {
     EXPECT_NEAR(flatDistance(a.transform().position(), {5.f, 0.f, 8.f}), 0.f, 0.05f);
 }
 
+// One long frame carries the walk past the corners at the wall's end, but the move over the mesh stops at the
+// wall's face: from there the corner it heads for lies straight through the wall, so it presses against the
+// face. Half a second of that and it plans again from where it stands, around the wall's end.
+TEST_F(NavAgents, AnAgentHeldAgainstAnEdgePlansAgainFromWhereItStandsAfterHalfASecond) {
+    NavAgent& a = agent({-3.f, 0.f, -3.f});
+    a.speed = 3.f;
+    a.acceleration = 1000.f;
+    const glm::vec3 goal(3.f, 0.f, -3.f);
+    ASSERT_TRUE(a.setDestination(goal));
+    const float around = a.remainingDistance();
+    world.time().setTimeScale((around - 0.2f) / a.speed * 60.f);
+    world.frame();
+    world.time().setTimeScale(1.f);
+    ASSERT_NEAR(a.transform().position().x, -1.f, 0.05f) << "stopped at the wall's face";
+    ASSERT_LT(a.remainingDistance(), around * 0.5f) << "its corners at the wall's end are behind it";
+
+    world.step(0.4);
+    EXPECT_NEAR(a.transform().position().x, -1.f, 0.05f);
+    EXPECT_NEAR(flatDistance(a.pathCorners().front(), {-3.f, 0.f, -3.f}), 0.f, 0.05f)
+        << "not yet planned again";
+    world.step(0.2);
+    ASSERT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.pathCorners().front().x, -1.f, 0.05f) << "planned from where it stood";
+    EXPECT_GT(a.remainingDistance(), 6.f) << "around the wall's end";
+    world.step(5.0);
+    EXPECT_NEAR(flatDistance(a.transform().position(), goal), 0.f, 0.05f);
+}
+
 TEST_F(NavAgents, SettingTheVelocityToZeroStartsTheAgentFromRest) {
     NavAgent& a = agent({-5.f, 0.f, 8.f});
     ASSERT_TRUE(a.setDestination({5.f, 0.f, 8.f}));
