@@ -104,6 +104,8 @@ void RagdollDeath::SetRagdoll(bool enable) {
             continue;
         }
         body->isKinematic = !enable;
+        // Alive, a part only follows the animation and is hit by rays: it needs no pairs.
+        body->queryOnlyWhenKinematic = true;
         body->useGravity = enable;
         body->setVelocity(glm::vec3(0.f));
         body->setAngularVelocity(glm::vec3(0.f));

@@ -394,7 +394,7 @@ void Physics::Impl::rebuildBody(int b) {
     be.body->setWorldTransform(pose);
     be.body->setInterpolationWorldTransform(pose);
     // Adding gives a body the world's gravity unless it opted out (applySettings set the flag).
-    dyn.addRigidBody(be.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    dyn.addRigidBody(be.body.get(), be.applied.filterGroup(), btBroadphaseProxy::AllFilter);
     be.inWorld = true;
 }
 
@@ -425,13 +425,15 @@ void Physics::Impl::movePart(const ColliderEntry& e) {
 
 void Physics::Impl::applySettings(BodyEntry& be) {
     Rigidbody& rb = *be.rb;
-    BodySettings want{rb.mass,       rb.drag,        rb.angularDrag,   rb.maxAngularVelocity,
-                      rb.useGravity, rb.isKinematic, rb.freezeRotation};
+    BodySettings want{rb.mass,       rb.drag,        rb.angularDrag,    rb.maxAngularVelocity,
+                      rb.useGravity, rb.isKinematic, rb.freezeRotation, rb.queryOnlyWhenKinematic};
     if (want == be.applied && be.inWorld) {
         return;
     }
-    if (want.isKinematic != be.applied.isKinematic && be.inWorld) {
-        be.rebuild = true; // kinematic and dynamic bodies sit in different Bullet lists
+    if ((want.isKinematic != be.applied.isKinematic || want.filterGroup() != be.applied.filterGroup()) &&
+        be.inWorld) {
+        // Kinematic and dynamic bodies sit in different Bullet lists, query-only ones in their own tree.
+        be.rebuild = true;
         rebuildBody(rb.slot.index);
         return;
     }
@@ -518,8 +520,9 @@ void Physics::Impl::readdObject(btCollisionObject* o) {
     }
     if (auto* body = btRigidBody::upcast(o)) {
         const btVector3 gravity = body->getGravity();
+        const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
         dyn.removeRigidBody(body);
-        dyn.addRigidBody(body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        dyn.addRigidBody(body, group, btBroadphaseProxy::AllFilter);
         body->setGravity(gravity);
         return;
     }

@@ -4,6 +4,7 @@
 // sources include this.
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBroadphase.h"
 #include "platform/physics/ShapeMath.h"
 
 #include <btBulletCollisionCommon.h>
@@ -65,7 +66,12 @@ struct BodySettings {
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    bool queryOnlyWhenKinematic = false;
     bool operator==(const BodySettings&) const = default;
+    // The broadphase filter group its Bullet body is added with.
+    int filterGroup() const {
+        return isKinematic && queryOnlyWhenKinematic ? kQueryOnlyGroup : btBroadphaseProxy::AllFilter;
+    }
 };
 
 struct BodyEntry {
@@ -177,7 +183,7 @@ struct Physics::Impl {
     Physics* owner = nullptr;
     btDefaultCollisionConfiguration config;
     PhysicsDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};

@@ -32,6 +32,9 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
+    // While kinematic, its colliders are found by rays, casts and overlaps but meet no trigger and no body:
+    // parts that only follow an animation, so moving them costs no pair search. A dynamic body ignores it.
+    bool queryOnlyWhenKinematic = false;
     // Kept for renderers: the engine draws nothing between steps, so poses are always the step's own.
     Interpolation interpolation = Interpolation::None;
 

@@ -308,3 +308,60 @@ TEST_F(PhysicsTest, FixedStepHooksRunBeforeEachStepOfTwoHundredthsOfASecond) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- query-only kinematic parts
+
+// A kinematic part inside a trigger zone, a ball dropped on it and a floor below. With the query-only flag
+// the part is still found by every query, follows its object, and meets neither the zone nor the ball, until
+// it turns dynamic: then it lands on the floor and the zone sees it.
+class PhysicsQueryOnlyPart : public PhysicsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    PhysicsQueryOnlyPart() {
+        box("Zone", {0.f, 1.f, 0.f}, glm::vec3(2.f)).isTrigger = true;
+        rb.isKinematic = true;
+        rb.queryOnlyWhenKinematic = GetParam();
+        probe(part);
+        probe(ball);
+    }
+    eng::BoxCollider& floor = box("Floor", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f});
+    eng::BoxCollider& part = box("Part", {0.f, 1.f, 0.f}, {1.f, 0.4f, 1.f});
+    eng::Rigidbody& rb = body(part);
+    eng::SphereCollider& ball = sphere("Ball", {0.f, 2.f, 0.f}, 0.2f);
+    eng::Rigidbody& ballBody = body(ball);
+
+    bool rayFindsPartAt(glm::vec3 at) {
+        eng::RaycastHit hit;
+        return physics.raycast(at + glm::vec3(0.f, 5.f, 0.f), {0.f, -1.f, 0.f}, 10.f, hit) &&
+               hit.collider.get() == &part;
+    }
+};
+
+TEST_P(PhysicsQueryOnlyPart, QueriesFindItWherePairsWouldNot) {
+    const bool queryOnly = GetParam();
+    steps(50);
+    const bool partInZone =
+        std::find(contacts.begin(), contacts.end(), "Part trigger.enter Zone @1") != contacts.end();
+    EXPECT_EQ(partInZone, !queryOnly);
+    // The ball rests on the part, or falls through it onto the floor.
+    EXPECT_NEAR(ball.transform().position().y, queryOnly ? 0.2f : 1.4f, 0.05f);
+
+    part.transform().setPosition({3.f, 1.f, 0.f});
+    EXPECT_TRUE(rayFindsPartAt({3.f, 0.f, 0.f}));
+    EXPECT_FALSE(rayFindsPartAt({0.f, 0.f, 0.f}));
+    eng::RaycastHit hit;
+    EXPECT_TRUE(physics.sphereCast({3.f, 5.f, 0.f}, 0.1f, {0.f, -1.f, 0.f}, 10.f, hit));
+    EXPECT_EQ(hit.collider.get(), &part);
+    EXPECT_THAT(physics.overlapSphere({3.f, 1.f, 0.f}, 0.3f), Contains(&part));
+
+    // Dynamic, it meets the world again.
+    contacts.clear();
+    ball.transform().setPosition({-4.f, 0.2f, 0.f});
+    part.transform().setPosition({0.f, 1.f, 0.f});
+    rb.isKinematic = false;
+    steps(60);
+    EXPECT_NEAR(part.transform().position().y, 0.2f, 0.05f);
+    EXPECT_THAT(contacts, Contains(testing::StartsWith("Part collision.enter Floor")));
+    EXPECT_THAT(contacts, Contains(testing::StartsWith("Part trigger.stay Zone")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag, PhysicsQueryOnlyPart, ::testing::Bool());
