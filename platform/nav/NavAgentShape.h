@@ -9,6 +9,8 @@ struct NavAgentShape {
     float height = 2.0f;
     float climb = 0.4f;
     float maxSlope = 45.0f;
+
+    bool operator==(const NavAgentShape&) const = default;
 };
 
 } // namespace eng

@@ -324,12 +324,14 @@ bool NavMesh::hasMesh() {
 }
 
 // Scenes loaded together in one frame, and colliders their objects register after the load, make one build
-// at the next query.
+// at the next query. A scene that brings no marked collider and no other agent shape (a level's scenery
+// loaded beside it) leaves the mesh as it is: building it again would cost a frame for nothing.
 void NavMesh::sceneLoaded(const char* name) {
     (void)name;
+    const NavAgentShape built = shape_;
     readSettings();
-    dirty_ = true;
-    announce_ = true;
+    dirty_ = dirty_ || !(shape_ == built) || geometryVersion() != builtVersion_;
+    announce_ = announce_ || dirty_;
 }
 
 // ---------------------------------------------------------------- queries

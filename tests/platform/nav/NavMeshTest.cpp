@@ -204,6 +204,57 @@ TEST_F(NavScenes, ScenesLoadedTogetherBuildTheMeshOnce) {
     EXPECT_EQ(built, 1);
 }
 
+// A scene loaded beside a level that already has its mesh builds it again only when it changes what the mesh
+// is built from: scenery with nothing marked for navigation costs no build.
+struct SceneryCase {
+    const char* name;
+    void (*build)(eng::World&);
+    int builds; // after the level's own
+};
+
+void PrintTo(const SceneryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavScenery : public NavScene, public testing::WithParamInterface<SceneryCase> {
+public:
+    static void nothingMarked(eng::World& w) {
+        w.createObject("Lamp");
+        box(w, "Crate", {3.f, 0.5f, 3.f}, {1.f, 1.f, 1.f}, NavArea::None);
+    }
+    static void aWalkableFloor(eng::World& w) {
+        box(w, "Jetty", {30.f, -0.5f, 0.f}, {6.f, 1.f, 6.f}, NavArea::Walkable);
+    }
+    static void anotherAgentShape(eng::World& w) {
+        w.createObject("Navigation").addComponent<eng::NavSettings>().agentRadius = 0.3f;
+    }
+};
+
+TEST_P(NavScenery, ALaterSceneBuildsTheMeshAgainOnlyWhenItChangesIt) {
+    world.registerScene("Scenery", GetParam().build);
+    load("Level", [](eng::World& w) { floor(w); });
+    NavHit hit;
+    ASSERT_TRUE(nav().samplePosition({0.f, 0.f, 0.f}, 0.5f, hit));
+    log.clear();
+    world.loadScene("Scenery", eng::LoadMode::Additive);
+    world.frame();
+    world.frame();
+    EXPECT_TRUE(nav().samplePosition({0.f, 0.f, 0.f}, 0.5f, hit));
+    const auto built =
+        std::count_if(log.lines().begin(), log.lines().end(), [](const eng::LogCapture::Line& l) {
+            return l.text.find("NavMesh: built from") != std::string::npos;
+        });
+    EXPECT_EQ(built, GetParam().builds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavScenery,
+                         testing::Values(SceneryCase{"nothingMarked", &NavScenery::nothingMarked, 0},
+                                         SceneryCase{"aWalkableFloor", &NavScenery::aWalkableFloor, 1},
+                                         SceneryCase{"anotherAgentShape", &NavScenery::anotherAgentShape, 1}),
+                         [](const testing::TestParamInfo<SceneryCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
 TEST_F(NavScenes, DestroyingAWalkableColliderTakesItsFloorAway) {
     load("Two", [](eng::World& w) {
         floor(w);
