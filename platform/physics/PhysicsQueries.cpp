@@ -3,8 +3,6 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -40,8 +38,8 @@ struct QueryFilter {
         return shape::distance(e.dims, e.pose, origin) <= startRadius;
     }
     bool castable(int slot) const { return colliderWanted(slot) && !startsInside(slot); }
-    // The collider behind a Bullet result, or -1 when the query must pass it by. Boxes are cast in our own
-    // code (Bullet rounds their edges by the margin), so Bullet's results on them are dropped.
+    // The collider behind a Bullet sweep result, or -1 when the query must pass it by. Boxes are cast in our
+    // own code (Bullet rounds their edges by the margin), so Bullet's results on them are dropped.
     int accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) const {
         const int slot = impl.colliderAt(o, info ? info->m_triangleIndex : -1);
         if (slot < 0 || isBox(slot) || !castable(slot)) {
@@ -58,8 +56,9 @@ glm::vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
     return bt::vec(inWorld ? n : o->getWorldTransform().getBasis() * n);
 }
 
-// Bullet asks once per object in the cast's path whether to test it. The object's boxes are cast there,
-// exactly, into `report`; the answer is whether Bullet is still to test its round parts.
+// Bullet asks once per object in the cast's path whether to test it. Its boxes, and for a ray its round
+// parts too, are cast there, exactly and in closed form, into `report`; the answer is whether Bullet is still
+// to test the round parts of a swept sphere.
 template <class Report>
 bool castObject(const QueryFilter& filter, const btCollisionObject* o, const Cast& cast, float radius,
                 Report&& report) {
@@ -68,14 +67,19 @@ bool castObject(const QueryFilter& filter, const btCollisionObject* o, const Cas
     }
     bool round = false;
     for (int slot : filter.impl.collidersOf(o)) {
-        if (!filter.isBox(slot)) {
+        const bool box = filter.isBox(slot);
+        if (!box && radius > 0.f) {
             round = round || filter.colliderWanted(slot);
+            continue;
+        }
+        if (!filter.castable(slot)) {
             continue;
         }
         const ColliderEntry& e = filter.impl.colliders[static_cast<std::size_t>(slot)];
         shape::CastHit h;
-        if (filter.castable(slot) &&
-            shape::castBox(e.dims, e.pose, filter.origin, cast.dir, cast.length, radius, h)) {
+        const bool hit = box ? shape::castBox(e.dims, e.pose, filter.origin, cast.dir, cast.length, radius, h)
+                             : shape::castRound(e.dims, e.pose, filter.origin, cast.dir, cast.length, h);
+        if (hit) {
             report(Found{slot, h.distance / cast.length, h.normal, h.point});
         }
     }
@@ -91,22 +95,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
     RayCollector(const QueryFilter& f, const Cast& c, bool everyHit, std::vector<Found>& store)
         : filter(f), cast(c), all(everyHit), hits(store) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         hits.clear();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return castObject(filter, static_cast<const btCollisionObject*>(proxy->m_clientObject), cast, 0.f,
                           [this](const Found& f) { keep(f); });
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int slot = filter.accept(r.m_collisionObject, r.m_localShapeInfo);
-        if (slot >= 0) {
-            keep(Found{slot,
-                       r.m_hitFraction,
-                       worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace),
-                       {}});
-        }
-        m_closestHitFraction = all ? 1.f : nearest;
+    // Every shape is cast in needsCollision, so Bullet tests none itself.
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
         return m_closestHitFraction;
     }
     void keep(const Found& f) const {

@@ -293,6 +293,30 @@ bool castBox(const ShapeDims& box, const ShapePose& pose, glm::vec3 origin, glm:
     return true;
 }
 
+bool castRound(const ShapeDims& round, const ShapePose& pose, glm::vec3 origin, glm::vec3 dir, float length,
+               CastHit& hit) {
+    const Core core = coreOf(round, pose);
+    const glm::dvec3 o(origin);
+    const glm::dvec3 d(dir);
+    const glm::dvec3 a(core.a);
+    const glm::dvec3 b(core.b);
+    const double t = a == b ? enterSphere(o, d, a, core.radius) : enterCapsule(o, d, a, b, core.radius);
+    if (t < 0.0 || t > length) {
+        return false;
+    }
+    // The normal points from the nearest point of the core, as Bullet's does.
+    const glm::dvec3 p = o + d * t;
+    const glm::dvec3 ab = b - a;
+    const double ab2 = glm::dot(ab, ab);
+    const double s = ab2 > 0.0 ? glm::clamp(glm::dot(p - a, ab) / ab2, 0.0, 1.0) : 0.0;
+    const glm::dvec3 away = p - (a + ab * s);
+    const double len = glm::length(away);
+    hit.distance = static_cast<float>(t);
+    hit.point = glm::vec3(p);
+    hit.normal = len > 0.0 ? glm::vec3(away / len) : -dir;
+    return true;
+}
+
 bool overlap(const ShapeDims& a, const ShapePose& pa, const ShapeDims& b, const ShapePose& pb) {
     const bool boxA = a.shape == ColliderShape::Box;
     const bool boxB = b.shape == ColliderShape::Box;

@@ -56,6 +56,10 @@ float innerRadius(const ShapeDims& d);
 // direction `dir`. The start must lie beyond the sphere's reach of the box (casts pass such boxes by).
 bool castBox(const ShapeDims& box, const ShapePose& pose, glm::vec3 origin, glm::vec3 dir, float length,
              float radius, CastHit& hit);
+// The first touch of a ray with a sphere or capsule within `length` along the unit direction `dir`. The start
+// must lie outside the shape (rays pass the shapes they start in by).
+bool castRound(const ShapeDims& round, const ShapePose& pose, glm::vec3 origin, glm::vec3 dir, float length,
+               CastHit& hit);
 
 } // namespace shape
 } // namespace eng
