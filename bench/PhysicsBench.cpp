@@ -109,7 +109,7 @@ void BM_PhysicsRayEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRayEngine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Bullet's own ray with its default flags; /3 is boxes with Bullet's GJK ray flag, which is exact on round shapes.
+// Bullet's own ray with its default flags; /3 is boxes with Bullet's GJK ray flag, its closer answer on round shapes.
 void BM_PhysicsRayBullet(benchmark::State& state) {
     const bool gjk = state.range(0) == 3;
     Hall& h = hall(gjk ? Shape::Box : shapeArg(state));
