@@ -5,6 +5,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBroadphase.h"
+#include "platform/physics/PhysicsDynamicsWorld.h"
 #include "platform/physics/ShapeMath.h"
 
 #include <btBulletCollisionCommon.h>
@@ -185,7 +186,7 @@ struct Physics::Impl {
     PhysicsDispatcher dispatcher{&config};
     PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    PhysicsDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
 
     std::vector<ColliderEntry> colliders;
