@@ -165,10 +165,10 @@ void NPCAttack::FireOneShot() {
     const float dist = glm::distance(rayOrigin, targetPos);
     targetDir = dist <= kTinyDistance ? glm::vec3(0.f) : (targetPos - rayOrigin) / dist;
     if (muzzleFlash && WeaponEffectsComponent) {
-        WeaponEffectsComponent->BulletTracers(targetDir, muzzleFlash->transform().position(), kTracerDist, 0.f,
-                                              false);
+        WeaponEffectsComponent->BulletTracers(targetDir, muzzleFlash->transform().position(), kTracerDist,
+                                              0.f, false);
     }
-    hits = world().system<eng::Physics>().raycastAll(rayOrigin, targetDir, dist, brain.searchMask);
+    world().system<eng::Physics>().raycastAll(hits, rayOrigin, targetDir, dist, brain.searchMask);
     hitObject = false;
     const eng::RaycastHit* shot = nullptr;
     for (const eng::RaycastHit& h : hits) {

@@ -113,7 +113,21 @@ private:
 
     friend class GameObject;
     friend class World;
+    friend class Invoker;
+    friend class RoutineScheduler;
     friend struct Internal;
+
+    // What the world's schedulers keep on the component itself, so a call or routine never looks it up in a
+    // table that grows; a copy of the component starts with none.
+    struct ScheduleLinks {
+        static constexpr std::uint32_t kNone = 0xffffffffu;
+        std::uint32_t firstCall = kNone; // the invoker's list of its pending calls
+        std::uint32_t routines = 0;      // its unfinished routines
+        ScheduleLinks() = default;
+        ScheduleLinks(const ScheduleLinks&) noexcept {}
+        ScheduleLinks& operator=(const ScheduleLinks&) noexcept { return *this; }
+    };
+    ScheduleLinks schedule_;
 
     GameObject* owner_ = nullptr;
     std::uint64_t seq_ = 0;

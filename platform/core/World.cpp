@@ -36,6 +36,28 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 
 } // namespace
 
+// A subtree's pre-order list in the world's kept scratch. Walks nest (a step below shows, hides or destroys
+// another part and walks it), so each depth has its own list; a deque keeps the outer ones in place.
+class World::SubtreeWalk {
+public:
+    SubtreeWalk(World& world, GameObject& root) : world_(world) {
+        if (world.subtreeLists_.size() <= world.subtreeDepth_) {
+            world.subtreeLists_.emplace_back();
+        }
+        list_ = &world.subtreeLists_[world.subtreeDepth_++];
+        list_->clear();
+        collectSubtree(root, *list_);
+    }
+    ~SubtreeWalk() { --world_.subtreeDepth_; }
+    SubtreeWalk(const SubtreeWalk&) = delete;
+    SubtreeWalk& operator=(const SubtreeWalk&) = delete;
+    std::vector<GameObject*>& list() { return *list_; }
+
+private:
+    World& world_;
+    std::vector<GameObject*>* list_ = nullptr;
+};
+
 void Statics::onReset(std::function<void()> fn) {
     staticResets().push_back(std::move(fn));
 }
@@ -128,8 +150,8 @@ void World::destroy(Component& c) {
 }
 
 void World::refreshDying(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
+    SubtreeWalk walk(*this, root);
+    std::vector<GameObject*>& subtree = walk.list();
     for (GameObject* o : subtree) {
         o->dying_ = o->destroyQueued_ || (o->parent_ && o->parent_->dying_);
         for (auto& c : o->components_) {
@@ -330,8 +352,8 @@ void World::refreshSubtree(GameObject& root) {
     if (buildDepth_ > 0) {
         return;
     }
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
+    SubtreeWalk walk(*this, root);
+    std::vector<GameObject*>& subtree = walk.list();
     // Flags first, then the steps: a step that shows or hides something nested re-runs this for that part,
     // and the per-component checks below see the latest flags.
     for (GameObject* o : subtree) {
@@ -605,8 +627,8 @@ void World::destroySubtree(GameObject& root, std::vector<Component*>& freed, std
     if (root.gone_) {
         return;
     }
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
+    SubtreeWalk walk(*this, root);
+    std::vector<GameObject*>& subtree = walk.list();
     if (warnAncestorDestroyed(root, subtree)) {
         subtree.clear();
         collectSubtree(root, subtree);

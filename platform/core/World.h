@@ -4,6 +4,7 @@
 #include "platform/core/Subsystem.h"
 #include "platform/time/Time.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,6 +242,9 @@ private:
     std::uint64_t nextObjectSeq_ = 1;
     std::uint64_t nextComponentSeq_ = 1;
     int buildDepth_ = 0;
+    class SubtreeWalk;
+    std::deque<std::vector<GameObject*>> subtreeLists_; // SubtreeWalk's scratch, one per nesting depth
+    std::size_t subtreeDepth_ = 0;
     std::uint32_t buildScene_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;

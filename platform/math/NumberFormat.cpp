@@ -103,8 +103,12 @@ void exactDigits(double v, std::string& whole, std::string& fraction) {
                                       std::chars_format::fixed, precision);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t point = text.find('.');
-    whole = std::string(text.substr(0, point));
-    fraction = point == std::string_view::npos ? std::string() : std::string(text.substr(point + 1));
+    whole.assign(text.substr(0, point));
+    if (point == std::string_view::npos) {
+        fraction.clear();
+    } else {
+        fraction.assign(text.substr(point + 1));
+    }
 }
 
 // Adds one unit at the last digit of whole.fraction.
@@ -130,8 +134,9 @@ std::string layOut(double v, const Layout& layout) {
     if (!std::isfinite(v)) {
         return nonFinite(v);
     }
-    std::string whole;
-    std::string fraction;
+    // The exact expansion runs to dozens of digits: its scratch keeps its storage between numbers.
+    thread_local std::string whole;
+    thread_local std::string fraction;
     exactDigits(v, whole, fraction);
     const auto keep = static_cast<std::size_t>(layout.maxDecimals);
     fraction.resize(std::max(fraction.size(), keep + 1), '0');

@@ -163,6 +163,13 @@ bool NavAgent::setDestination(glm::vec3 target) {
 // Logs a destination it cannot reach once, until a good one comes; agents chasing a moving point ask every
 // frame.
 bool NavAgent::plan(NavMesh& mesh, glm::vec3 target) {
+    // Room for the longest path once, so no later walk grows a list.
+    constexpr auto kMostCorners = static_cast<std::size_t>(NavMesh::kMaxPathPolys);
+    if (tail_.capacity() < kMostCorners) {
+        corners_.reserve(kMostCorners);
+        planned_.corners.reserve(kMostCorners);
+        tail_.reserve(kMostCorners);
+    }
     if (!mesh.findCorners(at_, target, planned_)) {
         if (!targetWarned_) {
             logWarningF("NavAgent '{}': no navigation mesh near the destination {}; the path is unchanged",

@@ -25,7 +25,6 @@ static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "agents keep Detour po
 namespace {
 
 constexpr int kMaxSearchNodes = 4096;
-constexpr int kMaxPathPolys = 512;
 constexpr int kMaxMoveVisited = 16;
 // How much nearer a neighbouring polygon must come to count (m).
 constexpr float kNearer = 1.0e-3f;

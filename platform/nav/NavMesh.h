@@ -40,6 +40,8 @@ struct DetourCrowdDeleter {
 class NavMesh : public Subsystem {
 public:
     static constexpr int AllAreas = -1;
+    // The most polygons a path search walks, so the most corners a path has.
+    static constexpr int kMaxPathPolys = 512;
 
     explicit NavMesh(World& world);
     ~NavMesh() override;

@@ -26,10 +26,14 @@ bool Collider::containsPoint(glm::vec3 p) const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
-        for (Rigidbody* rb : o->getComponents<Rigidbody>()) {
-            if (rb->enabled()) {
-                return rb;
+        Rigidbody* found = nullptr;
+        o->forEachComponent<Rigidbody>([&found](Rigidbody& rb) {
+            if (!found && rb.enabled()) {
+                found = &rb;
             }
+        });
+        if (found) {
+            return found;
         }
     }
     return nullptr;

@@ -40,7 +40,33 @@ void receiversOf(const Physics::Impl& impl, int slot, std::vector<Ref<Component>
 
 } // namespace
 
+// The contact lists and the queries' scratch are sized by the collider table when it grows (a level loads,
+// something spawns): as many pairs as colliders, a manifold's points each, so a step of play grows none.
+void Physics::Impl::reserveContacts() {
+    constexpr std::size_t kPointsPerPair = 4;
+    constexpr std::size_t kReceivers = 64;
+    const std::size_t n = colliders.size();
+    if (n <= contactRoom) {
+        return;
+    }
+    contactRoom = n;
+    for (auto* list : {&triggerContacts, &collisionContacts, &triggersNow, &collisionsNow}) {
+        list->reserve(n);
+    }
+    contactPoints.reserve(n * kPointsPerPair);
+    taggedPoints.reserve(n * kPointsPerPair);
+    contactScratch.reserve(n * kPointsPerPair);
+    events.reserve(2 * n); // the exits, then the arrivals joined to them
+    pendingArrivals.reserve(n);
+    receivers.reserve(kReceivers);
+    // A query meets each collider at most once.
+    castScratch.reserve(n);
+    boxScratch.reserve(n);
+    overlapScratch.reserve(n);
+}
+
 void Physics::Impl::findContacts() {
+    reserveContacts();
     // Pairs and manifolds for the poses this step ended with. The next step starts from these: its own pass
     // only redoes the pairs that code moved in between.
     dispatcher.fresh = false;

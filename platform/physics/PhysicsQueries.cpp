@@ -255,6 +255,7 @@ void Physics::raycastAll(std::vector<RaycastHit>& out, glm::vec3 origin, glm::ve
         }
         return im.keyOf(a.slot) < im.keyOf(b.slot);
     });
+    out.reserve(im.colliders.size()); // a ray meets each collider once: the caller's list never grows again
     out.resize(cb.hits.size());
     for (std::size_t i = 0; i < cb.hits.size(); ++i) {
         const float d = cb.hits[i].fraction * cast->length;
@@ -335,7 +336,7 @@ void Physics::overlapSphere(std::vector<Collider*>& out, glm::vec3 center, float
         }
     }
     std::sort(found.begin(), found.end(), [&im](int a, int b) { return im.keyOf(a) < im.keyOf(b); });
-    out.reserve(found.size());
+    out.reserve(im.colliders.size()); // each collider once: the caller's list never grows again
     for (int slot : found) {
         out.push_back(im.colliders[static_cast<std::size_t>(slot)].collider);
     }

@@ -235,6 +235,7 @@ struct Physics::Impl {
     std::vector<ContactEvent> pendingArrivals; // then enters and stays
     std::vector<Ref<Component>> receivers;     // scratch of one delivery
     std::vector<ContactPoint> contactScratch;  // the points' storage, lent to each delivery
+    std::size_t contactRoom = 0;               // the collider count the contact lists were sized for
     std::vector<CastFound> castScratch;        // scratch of one ray: what it met
     std::vector<const btCollisionObject*> boxScratch; // scratch of one overlap: the broadphase's candidates
     std::vector<int> overlapScratch;                  // and the colliders in reach
@@ -298,6 +299,7 @@ struct Physics::Impl {
 
     // --- contacts (PhysicsContacts.cpp)
     void findContacts();
+    void reserveContacts();
     void findTriggerContacts(std::vector<ContactRecord>& out);
     void findCollisionContacts(std::vector<ContactRecord>& out, std::vector<RawContact>& points);
     void sortContacts(std::vector<ContactRecord>& records) const;

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include <deque>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -32,12 +32,12 @@ public:
     // Records a hit on `target` from this object's position.
     void indicate(GameObject& target);
 
-    const std::deque<Hit>& hits() const { return hits_; }
+    const std::vector<Hit>& hits() const { return hits_; }
     const Hit* lastHit() const { return hits_.empty() ? nullptr : &hits_.back(); }
     void clear() { hits_.clear(); }
 
 private:
-    std::deque<Hit> hits_;
+    std::vector<Hit> hits_; // oldest first; once full, the oldest entry is written over in turn
 };
 
 } // namespace eng

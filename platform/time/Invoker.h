@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <queue>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -19,7 +17,7 @@ class Time;
 // calls), not O(pending). Cancelled calls are dropped lazily when they reach the top.
 class Invoker {
 public:
-    explicit Invoker(const Time& time) : time_(time) {}
+    explicit Invoker(const Time& time);
 
     void schedule(Component& target, std::string_view method, float delay, float period);
     void cancel(Component& target);
@@ -35,12 +33,16 @@ public:
 private:
     struct Call {
         Ref<Component> target;
-        std::string method;
+        std::string_view method; // the name in its class's table, which outlives every call
         double due = 0.0;
         float period = -1.f;
         std::uint64_t order = 0;
         bool alive = false;
+        // The target's other pending calls, a list through the slots headed on the target itself.
+        std::uint32_t prevOfTarget = kNone;
+        std::uint32_t nextOfTarget = kNone;
     };
+    static constexpr std::uint32_t kNone = 0xffffffffu;
     struct Key {
         double due;
         std::uint64_t order;
@@ -49,16 +51,18 @@ private:
     };
 
     std::uint32_t allocate();
+    void pushKey(const Key& k);
+    Key popKey();
     void release(std::uint32_t slot);
     void push(std::uint32_t slot);
-    void forget(const Component& target, std::uint32_t slot);
+    void link(Component& target, std::uint32_t slot);
+    void unlink(Component& target, std::uint32_t slot);
 
     const Time& time_;
     std::deque<Call> calls_; // a slot keeps its place while calls are added
     std::vector<Key> later_; // scratch of one pass
     std::vector<std::uint32_t> free_;
-    std::priority_queue<Key, std::vector<Key>, std::greater<Key>> heap_;
-    std::unordered_map<const Component*, std::vector<std::uint32_t>> byTarget_;
+    std::vector<Key> heap_; // a min-heap by std::push_heap and std::pop_heap, so its room can be kept
     std::uint64_t nextOrder_ = 1;
     std::size_t live_ = 0;
 };

@@ -22,13 +22,24 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string_view name) {
     ENG_FAIL_IF_V(!routine.valid(), {}, "RoutineScheduler: an empty routine cannot start");
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (spare_.empty()) {
+        e = std::make_unique<Entry>();
+    } else {
+        e = std::move(spare_.back());
+        spare_.pop_back();
+        e->kind = WaitRequest::Kind::NextFrame; // the name keeps its storage for the next one
+        e->due = 0.0;
+        e->frame = 0;
+        e->running = false;
+        e->finished = false;
+    }
     e->id = nextId_++;
     e->owner = &owner;
-    e->name = std::string(name);
+    e->name.assign(name);
     e->handle = routine.release();
     RoutineHandle h{e->id};
-    ++perOwner_[&owner];
+    ++owner.schedule_.routines;
     entries_.push_back(std::move(e));
     ++passDepth_;
     resume(entries_.size() - 1);
@@ -90,10 +101,7 @@ void RoutineScheduler::resume(std::size_t index) {
 void RoutineScheduler::finish(Entry& e) {
     if (!e.finished) {
         e.finished = true;
-        auto it = perOwner_.find(e.owner);
-        if (it != perOwner_.end() && --it->second == 0) {
-            perOwner_.erase(it);
-        }
+        --e.owner->schedule_.routines; // owners stop their routines before they are freed
     }
     if (!e.running && e.handle) {
         e.handle.destroy();
@@ -111,7 +119,7 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stop(const Component& owner, std::string_view name) {
-    if (!perOwner_.contains(&owner)) {
+    if (owner.schedule_.routines == 0) {
         return;
     }
     for (auto& e : entries_) {
@@ -124,7 +132,7 @@ void RoutineScheduler::stop(const Component& owner, std::string_view name) {
 
 void RoutineScheduler::stopAll(const Component& owner) {
     // Hides and destroys call this for every component: most have no routine.
-    if (!perOwner_.contains(&owner)) {
+    if (owner.schedule_.routines == 0) {
         return;
     }
     for (auto& e : entries_) {
@@ -162,15 +170,23 @@ void RoutineScheduler::compact() {
     if (passDepth_ > 0) {
         return;
     }
-    std::erase_if(entries_, [](const auto& e) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::unique_ptr<Entry>& e = entries_[i];
         if (!e->finished || e->running) {
-            return false;
+            if (kept != i) {
+                entries_[kept] = std::move(e);
+            }
+            ++kept;
+            continue;
         }
         if (e->handle) {
             e->handle.destroy();
+            e->handle = {};
         }
-        return true;
-    });
+        spare_.push_back(std::move(e));
+    }
+    entries_.resize(kept);
 }
 
 } // namespace eng

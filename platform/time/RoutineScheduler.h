@@ -35,7 +35,7 @@ public:
 private:
     struct Entry {
         std::uint64_t id = 0;
-        const Component* owner = nullptr;
+        Component* owner = nullptr;
         std::string name;
         Routine::Handle handle;
         WaitRequest::Kind kind = WaitRequest::Kind::NextFrame;
@@ -52,7 +52,7 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Component*, std::size_t> perOwner_; // unfinished routines by owner
+    std::vector<std::unique_ptr<Entry>> spare_; // finished entries, taken again by the next start
     std::uint64_t nextId_ = 1;
     int passDepth_ = 0;
 };

@@ -1,10 +1,12 @@
-// Steady play of the default level allocates nothing a frame: every global operator new in this program is
-// counted. Only events allocate (the seeker's strike starts the pain flash's routine, a walk longer than any
-// before grows a path's list), so nearly every frame must make none.
+// Steady play allocates nothing: every global operator new in this program is counted over 30 s of play past
+// the warm-up, events included (the seeker's strikes and their pain flash, NPCs pausing and walking new
+// paths).
 #include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/GameplayTimerController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
@@ -62,24 +64,43 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 constexpr int kHuman = 0;
-
-struct Case {
-    const char* name;
-    int level;
-};
-
-class SteadyFrameAlloc : public testing_support::WorldTest, public ::testing::WithParamInterface<Case> {};
+constexpr int kMonster = 1;
 
 // The level as a player starts it (its own room NPCs and the seeker hunting), past the countdown and the
 // NPCs' arrival; the player cannot die and the round does not run out, so every frame is one of play.
-TEST_P(SteadyFrameAlloc, FramesOfPlayAllocateNothing) {
+void startHideAndSeek(eng::World& world, int role) {
     scenes::registerBuildScenes(world);
-    world.store().setInt("PREF_ROLE", kHuman);
-    world.store().setInt("Level", GetParam().level);
+    world.store().setInt("PREF_ROLE", role);
+    world.store().setInt("Level", 0);
     world.loadSceneNow(scenes::kGameplayScene);
     world.stepFrames(1);
     world.findObjectOfType<GameplayTimerController>()->roundDurationSeconds = 1e7f;
     GameStat::instance->PlayerScr->invulnerable = true;
+}
+
+// The hider walks a wide circle round the level, so its body, ground probes and the triggers it crosses work.
+void humanWalking(eng::World& world) {
+    startHideAndSeek(world, kHuman);
+    eng::Input& input = world.system<eng::Input>();
+    input.setAxis("Joystick Move Y", 1.f);
+    input.setAxis("Joystick Look X", 0.05f);
+}
+
+void monster(eng::World& world) {
+    startHideAndSeek(world, kMonster);
+}
+
+struct Case {
+    const char* name;
+    void (*start)(eng::World&);
+};
+
+class SteadyFrameAlloc : public testing_support::WorldTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SteadyFrameAlloc, FramesOfPlayAllocateNothing) {
+    // The game keeps no log of plays; the tests' world does, for the tests that read it.
+    world.system<eng::AudioSystem>().setKeepPlays(false);
+    GetParam().start(world);
     world.step(6.0);
 
     gTrace = std::getenv("QUELLARY_TRACE_ALLOCS") != nullptr;
@@ -94,11 +115,12 @@ TEST_P(SteadyFrameAlloc, FramesOfPlayAllocateNothing) {
         allocating += n > 0 ? 1 : 0;
     }
     gTrace = false;
-    EXPECT_LE(allocating, kFrames / 50)
-        << made << " allocations in " << allocating << " of " << kFrames << " frames";
+    EXPECT_EQ(made, 0) << made << " allocations in " << allocating << " of " << kFrames << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrameAlloc, ::testing::Values(Case{"Dockyard", 0}),
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrameAlloc,
+                         ::testing::Values(Case{"DockyardHumanWalking", humanWalking},
+                                           Case{"DockyardMonster", monster}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
