@@ -1,14 +1,16 @@
 // Steady play allocates nothing: every global operator new in this program is counted over 30 s of play past
 // the warm-up, events included (the seeker's strikes and their pain flash, NPCs pausing and walking new
-// paths).
+// paths, the shooter level's enemies firing at the player).
 #include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/GameplayTimerController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/DamageIndicator.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Scenes.h"
+#include "scenes/ShooterScenes.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +92,27 @@ void monster(eng::World& world) {
     startHideAndSeek(world, kMonster);
 }
 
+// The shooter level: the enemies in the yard fire their bursts at the player, who cannot die and holds still.
+void coverFireUnderFire(eng::World& world) {
+    scenes::registerBuildScenes(world);
+    world.loadSceneNow(scenes::kCoverFireScene);
+    world.stepFrames(1);
+    world.findObjectOfType<FPSPlayer>()->invulnerable = true;
+}
+
+// The hits the enemies' damage indicators recorded; an enemy's shot that reaches the player records one.
+std::size_t hitsOnPlayer(eng::World& world) {
+    std::size_t n = 0;
+    for (const eng::DamageIndicator* d : world.findObjectsOfType<eng::DamageIndicator>()) {
+        n += d->hits().size();
+    }
+    return n;
+}
+
 struct Case {
     const char* name;
     void (*start)(eng::World&);
+    bool underFire = false;
 };
 
 class SteadyFrameAlloc : public testing_support::WorldTest, public ::testing::WithParamInterface<Case> {};
@@ -107,6 +127,9 @@ TEST_P(SteadyFrameAlloc, FramesOfPlayAllocateNothing) {
     constexpr int kFrames = 1800; // 30 s
     int allocating = 0;
     long made = 0;
+    for (eng::DamageIndicator* d : world.findObjectsOfType<eng::DamageIndicator>()) {
+        d->clear(); // keeps its room: the hits of the counted frames go where the warm-up's were
+    }
     for (int i = 0; i < kFrames; ++i) {
         const long before = gAllocs.load();
         world.stepFrames(1);
@@ -115,12 +138,16 @@ TEST_P(SteadyFrameAlloc, FramesOfPlayAllocateNothing) {
         allocating += n > 0 ? 1 : 0;
     }
     gTrace = false;
+    if (GetParam().underFire) {
+        EXPECT_GT(hitsOnPlayer(world), 0u) << "the enemies shot at the player";
+    }
     EXPECT_EQ(made, 0) << made << " allocations in " << allocating << " of " << kFrames << " frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrameAlloc,
                          ::testing::Values(Case{"DockyardHumanWalking", humanWalking},
-                                           Case{"DockyardMonster", monster}),
+                                           Case{"DockyardMonster", monster},
+                                           Case{"CoverFireUnderFire", coverFireUnderFire, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
