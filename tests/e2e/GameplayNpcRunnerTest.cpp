@@ -105,27 +105,45 @@ TEST_P(SeekerRoad, RoomNpcsFleeFromTheMonster) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeekerRoad, e2e::roadSeeds());
 
-// The hider walks to a room NPC idling at the fuse box; the Monster runs down a fleeing one. Either way the
-// knife's swing reaches the NPC's damage entry through the shipped level's masks and layers.
-TEST_F(GameplayNpcRunner, TheKnifeRoadsHurtARoomNpcInFrontOfThePlayerInBothRoles) {
-    struct Case {
-        int role;
-        const char* road;
-        double seconds;
-    };
-    const Case cases[] = {{0, "knife.txt", 13.5}, {1, "monster-knife.txt", 9.0}};
-    for (const Case& c : cases) {
-        writeStore(0, c.role);
-        const json s = play(c.seconds, c.road);
-        float lowest = 50.f;
-        for (const json& npc : withComponent(s, "RoomFleeDamageReceiver")) {
-            lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
-        }
-        EXPECT_LT(lowest, 50.f) << c.road << ": no room NPC was hurt";
-        EXPECT_EQ(s["log"]["error"], 0) << c.road;
-        std::filesystem::remove(store);
+// The hider walks to a room NPC idling at the fuse box: the knife's swing reaches the NPC's damage entry
+// through the shipped level's masks and layers.
+TEST_F(GameplayNpcRunner, TheKnifeRoadHurtsARoomNpcInFrontOfTheHider) {
+    writeStore(0, 0);
+    const json s = play(13.5, "knife.txt");
+    float lowest = 50.f;
+    for (const json& npc : withComponent(s, "RoomFleeDamageReceiver")) {
+        lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
     }
+    EXPECT_LT(lowest, 50.f) << "no room NPC was hurt";
+    EXPECT_EQ(s["log"]["error"], 0);
 }
+
+// The Monster's knife road over a table of seeds: wherever the NPCs run, the room's corners hold one for
+// the knife, and it dies.
+class MonsterKnifeRoad : public GameplayNpcRunner, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(MonsterKnifeRoad, CornersAndKillsARoomNpc) {
+    writeStore(0, 1);
+    const e2e::RunResult r = e2e::runRunner(
+        {"--scene", scenes::kGameplayScene, "--input",
+         (e2e::sourceRoot() / "scenes" / "roads" / "monster-knife.txt").string(), "--seconds", "24", "--seed",
+         std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string()},
+        dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(e2e::readText(state));
+    int dead = 0;
+    for (const json& npc : withComponent(s, "RoomWorkNPC_AI")) {
+        const bool killed = npc["components"]["RoomWorkNPC_AI"]["isDead"] == true;
+        dead += killed ? 1 : 0;
+        if (killed) {
+            EXPECT_LE(npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>(), 0.f);
+        }
+    }
+    EXPECT_GE(dead, 1) << "no room NPC was killed";
+    EXPECT_EQ(s["log"]["error"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonsterKnifeRoad, e2e::roadSeeds());
 
 // After the NPC, the hider looks down and swings at its feet: each swing leaves a scratch on the quay's
 // stone floor, still shown when the run ends.
