@@ -2,7 +2,6 @@
 // weapons, the doubled level reward, the revive and the ways out of the level.
 #include "ads/RewardedVideoHandler.h"
 
-#include "combat/InputControl.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "flow/ReviveScript.h"
@@ -10,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "player/InputControl.h"
 
 #include <limits>
 #include <string>

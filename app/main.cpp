@@ -1,7 +1,6 @@
 // The runner: boots the build's first scene (or --scene), plays an input script and runs frames of 1/60 s.
 #include "app/ServicesFile.h"
 #include "app/StateFile.h"
-#include "combat/ControlNames.h"
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/log/Log.h"
@@ -9,6 +8,7 @@
 #include "platform/math/Random.h"
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/ControlNames.h"
 #include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>

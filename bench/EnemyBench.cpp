@@ -1,17 +1,17 @@
 // 30 shooter enemies fighting the player in the CoverFire scene: whole frames while they look for the
 // player, turn to it and fire their bursts. Run: build/release/bench/quellary_bench --benchmark_filter=Enemy
-#include "combat/AI.h"
-#include "combat/CharacterDamage.h"
-#include "combat/FPSPlayer.h"
-#include "combat/NPCAttack.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
+#include "player/FPSPlayer.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShooterScenes.h"
+#include "shooter/AI.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/NPCAttack.h"
 
 #include <benchmark/benchmark.h>
 

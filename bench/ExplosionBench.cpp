@@ -1,11 +1,11 @@
 // One explosion's blast over 100 colliders in its radius, next to the bare overlap that finds them. Run:
 // build/release/bench/quellary_bench --benchmark_filter=Explosion
-#include "combat/ExplosionBlast.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
+#include "player/WeaponBehavior.h"
+#include "props/ExplosionBlast.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // The level scene with its hide-mode actors: whole frames with the seeker hunting and N room NPCs working,
 // wandering and fleeing (0 is the level without NPCs). Run: build/release/bench/quellary_bench
 // --benchmark_filter=Npc
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/FleeAISpawner.h"
 #include "hideseek/GameplayTimerController.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/FPSPlayer.h"
 #include "scenes/Scenes.h"
 
 #include <benchmark/benchmark.h>

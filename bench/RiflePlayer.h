@@ -1,21 +1,21 @@
 #pragma once
 
-#include "combat/CamAndWeapAnims.h"
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/InputControl.h"
-#include "combat/Ironsights.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/SmoothMouseLook.h"
-#include "combat/WeaponBehavior.h"
-#include "combat/WeaponPivot.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/CamAndWeapAnims.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/InputControl.h"
+#include "player/Ironsights.h"
+#include "player/PlayerWeapons.h"
+#include "player/SmoothMouseLook.h"
+#include "player/WeaponBehavior.h"
+#include "player/WeaponPivot.h"
 
 namespace bench {
 

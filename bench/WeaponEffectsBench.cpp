@@ -3,7 +3,6 @@
 // counts the objects made once the pool has filled: there must be none. Beside it, the casings alone in
 // straight Bullet. Run: build/release/bench/quellary_bench --benchmark_filter='WeaponEffects|ShellCasings'
 #include "bench/RiflePlayer.h"
-#include "combat/OruObjectPool.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -11,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "player/OruObjectPool.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

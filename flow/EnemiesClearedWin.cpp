@@ -1,9 +1,9 @@
 #include "flow/EnemiesClearedWin.h"
 
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "platform/core/StateWriter.h"
 #include "platform/log/Log.h"
+#include "player/FPSPlayer.h"
 
 namespace {
 

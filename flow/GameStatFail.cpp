@@ -1,8 +1,6 @@
 // The level flow manager's fail, revive and pause share: the fail screen after the player's death, the
 // health restores (revive, medkit), the weapon after a revive, pause and resume, the retries, the trial gun
 // and the in-level weapon shop.
-#include "combat/FPSPlayer.h"
-#include "combat/PlayerWeapons.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/PrefKeys.h"
@@ -16,6 +14,8 @@
 #include "platform/time/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
+#include "player/PlayerWeapons.h"
 
 #include <string>
 

@@ -2,7 +2,6 @@
 // and the ways out of the level.
 #include "flow/GameStat.h"
 
-#include "combat/EnemyCounter.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
@@ -15,6 +14,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shooter/EnemyCounter.h"
 #include "ui/RewardGaugeController.h"
 
 #include <algorithm>

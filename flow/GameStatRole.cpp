@@ -1,9 +1,6 @@
 // Applying a role to the level, the in-level role choice and the melee-only loadout.
 #include "flow/GameStat.h"
 
-#include "combat/AIManager.h"
-#include "combat/FPSPlayer.h"
-#include "combat/PlayerWeapons.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -14,6 +11,9 @@
 #include "platform/time/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
+#include "player/PlayerWeapons.h"
+#include "shooter/AIManager.h"
 
 namespace {
 

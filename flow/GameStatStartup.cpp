@@ -1,8 +1,6 @@
 // The level start: level root and environment choice, saved settings, role.
 #include "flow/GameStat.h"
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
 #include "flow/LevelManager.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -14,6 +12,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
 #include "ui/EnvIntroCameraManager.h"
 
 #include <limits>

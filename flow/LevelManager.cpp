@@ -1,14 +1,14 @@
 #include "flow/LevelManager.h"
 
-#include "combat/AIManager.h"
-#include "combat/FPSPlayer.h"
-#include "combat/WaypointSpawnSystem.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
-#include "hideseek/FleeAISpawner.h"
 #include "flow/PlayerRole.h"
+#include "hideseek/FleeAISpawner.h"
 #include "platform/core/World.h"
 #include "platform/math/Random.h"
+#include "player/FPSPlayer.h"
+#include "shooter/AIManager.h"
+#include "shooter/WaypointSpawnSystem.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The squad match's life: the set-up before the first frame, the clock and the respawns.
 #include "flow/Multiplayer.h"
 
-#include "combat/AI.h"
 #include "flow/MultiplayerLoading.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/NumberFormat.h"
 #include "platform/math/Random.h"
 #include "platform/ui/Text.h"
+#include "shooter/AI.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The squad match's bots: the spawn points, spawning and naming, and the teammates' foes.
 #include "flow/Multiplayer.h"
 
-#include "combat/AI.h"
-#include "combat/FPSPlayer.h"
 #include "flow/CharacterName.h"
 #include "flow/MultiplayerLoading.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "player/FPSPlayer.h"
+#include "shooter/AI.h"
 
 #include <glm/gtx/norm.hpp>
 

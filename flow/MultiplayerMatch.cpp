@@ -1,10 +1,6 @@
 // The squad match's level flow hand-over, scores, kill report and end.
 #include "flow/Multiplayer.h"
 
-#include "combat/AI.h"
-#include "combat/AIManager.h"
-#include "combat/CharacterDamage.h"
-#include "combat/EnemyCounter.h"
 #include "flow/GameStat.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
@@ -12,6 +8,10 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "shooter/AI.h"
+#include "shooter/AIManager.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/EnemyCounter.h"
 
 #include <string>
 

@@ -1,8 +1,5 @@
 #include "hideseek/AutoDetection.h"
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/PrefKeys.h"
@@ -17,6 +14,9 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenAnimation.h"
 #include "platform/time/TweenSystem.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
 #include "ui/CoinKeyUIManager.h"
 #include "ui/FillImageManager.h"
 

@@ -1,9 +1,5 @@
 #include "hideseek/MonsterTransformManager.h"
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/InputControl.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "hideseek/QuellarySingleton.h"
@@ -12,6 +8,10 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"
 #include "platform/ui/Image.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/InputControl.h"
 #include "ui/CoinKeyUIManager.h"
 
 #include <algorithm>

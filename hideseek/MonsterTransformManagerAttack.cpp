@@ -2,12 +2,12 @@
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
 
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 
 #include <algorithm>
 #include <cmath>

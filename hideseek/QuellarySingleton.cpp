@@ -1,6 +1,5 @@
 #include "hideseek/QuellarySingleton.h"
 
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
@@ -13,6 +12,7 @@
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
+#include "player/FPSPlayer.h"
 
 namespace {
 

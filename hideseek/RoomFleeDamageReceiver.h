@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combat/WeaponBehavior.h"
 #include "platform/core/Ref.h"
+#include "player/WeaponBehavior.h"
 
 #include <glm/glm.hpp>
 

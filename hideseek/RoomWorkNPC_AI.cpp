@@ -1,7 +1,6 @@
 // The room NPC's life cycle, its gate, its brain tick and its work cycle.
 #include "hideseek/RoomWorkNPC_AI.h"
 
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/QuellarySingleton.h"
 #include "platform/anim/Animator.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/OffscreenMarker.h"
 #include "platform/ui/Image.h"
+#include "player/FPSPlayer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "hideseek/SimpleSeekerAI.h"
 
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/RagdollDeath.h"
@@ -10,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
+#include "player/FPSPlayer.h"
 #include "ui/SeekerWarningHUD.h"
 
 namespace {

@@ -1,10 +1,6 @@
 // The looks of a shooter enemy: its skin, its health bar and the soul that rises from it when it dies.
 #include "scenes/EnemyTemplates.h"
 
-#include "combat/CharacterDamage.h"
-#include "combat/EnemyHealthBar.h"
-#include "combat/EnemySkinByMaterial.h"
-#include "combat/EnemySoulEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -12,6 +8,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "scenes/SceneKit.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/EnemyHealthBar.h"
+#include "shooter/EnemySkinByMaterial.h"
+#include "shooter/EnemySoulEffect.h"
 
 #include <array>
 #include <string>

@@ -1,12 +1,5 @@
 #include "scenes/EnemyTemplates.h"
 
-#include "combat/AI.h"
-#include "combat/AIManager.h"
-#include "combat/AlertEnemy.h"
-#include "combat/CharacterDamage.h"
-#include "combat/DestroyAfterSomeTime2.h"
-#include "combat/LocationDamage.h"
-#include "combat/NPCAttack.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +12,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/SceneKit.h"
+#include "shooter/AI.h"
+#include "shooter/AIManager.h"
+#include "shooter/AlertEnemy.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/DestroyAfterSomeTime2.h"
+#include "shooter/LocationDamage.h"
+#include "shooter/NPCAttack.h"
 
 #include <array>
 

@@ -1,15 +1,6 @@
 // What the player's body on "FPS Player" reads: its sound sources and clips, the death view with a dead body
 // per character, the health HUD, the crosshair and hit marker, the pain flash, the block sparks and the lean
 // collider.
-#include "combat/AmmoText.h"
-#include "combat/CameraControl.h"
-#include "combat/DeathPlayer.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/HealthText.h"
-#include "combat/InputControl.h"
-#include "combat/LeanColliderDamage.h"
-#include "combat/PainFade.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -17,6 +8,15 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/AmmoText.h"
+#include "player/CameraControl.h"
+#include "player/DeathPlayer.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/HealthText.h"
+#include "player/InputControl.h"
+#include "player/LeanColliderDamage.h"
+#include "player/PainFade.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

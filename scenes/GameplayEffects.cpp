@@ -2,13 +2,6 @@
 // sound emitters, bullet holes, scratches, shells and arrows.
 #include "scenes/GameplayEffects.h"
 
-#include "combat/ArrowObject.h"
-#include "combat/FadeOutDecals.h"
-#include "combat/OruObjectPool.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/ShellEjection.h"
-#include "combat/TempAudioTimer.h"
-#include "combat/WeaponEffects.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -17,6 +10,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "player/ArrowObject.h"
+#include "player/FadeOutDecals.h"
+#include "player/OruObjectPool.h"
+#include "player/PlayerWeapons.h"
+#include "player/ShellEjection.h"
+#include "player/TempAudioTimer.h"
+#include "player/WeaponEffects.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

@@ -1,8 +1,6 @@
 // The level's fail and offer panels: the revive offer the fail screen opens, with its countdown ring and its
 // rewarded and token buttons; the pause and medkit buttons of the HUD; the trial-gun offer and the in-level
 // weapon shop.
-#include "combat/FPSPlayer.h"
-#include "combat/SwitchWeapon.h"
 #include "flow/GameStat.h"
 #include "flow/ReviveScript.h"
 #include "platform/core/World.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
+#include "player/SwitchWeapon.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 #include "ui/ButtonFunctions.h"

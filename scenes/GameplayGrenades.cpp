@@ -1,11 +1,11 @@
 // The thrown grenade (its pool entry and what the grenade weapon needs to throw it) and the flame button's
 // hold, the two HUD-driven attacks of the weapon set.
-#include "combat/GrenadeObject.h"
-#include "combat/OruObjectPool.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
+#include "player/OruObjectPool.h"
+#include "props/GrenadeObject.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

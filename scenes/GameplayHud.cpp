@@ -1,7 +1,6 @@
 // The level's HUD: the player canvas (mission, counters, the power buttons, the role icon) and the gameplay
 // canvas (intro, role choice, pause settings, the level-end panels, filled in by GameplayLevelEnd.cpp), the
 // level's two loading screens on a canvas of their own, the blood effect and the click sound.
-#include "combat/CameraControl.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LoadingScreens.h"
 #include "scenes/SceneKit.h"

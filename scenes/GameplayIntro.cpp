@@ -1,12 +1,12 @@
 // The level's intro: one intro camera over each environment, the player's virtual camera, the intro's
 // manager; and the HUD pieces the hide mode adds: the task zone's fill meter and the seeker's warning.
-#include "combat/CameraControl.h"
 #include "flow/GameStat.h"
 #include "hideseek/GameplayTimerController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Image.h"
+#include "player/CameraControl.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"

@@ -1,7 +1,6 @@
 // The end of a level: the celebration the winning door shows (win cameras and bodies, the win UI with the
 // reward gauge, its collect, no-thanks and skip buttons), the result panel's reward and progress figures,
 // the fail panel's summary and the level panels' buttons.
-#include "combat/CameraControl.h"
 #include "flow/GameStat.h"
 #include "flow/SkipLevel.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -10,14 +9,15 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "ui/ButtonSound.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 #include "ui/ButtonFunctions.h"
+#include "ui/ButtonSound.h"
 #include "ui/CelebrationScript.h"
 #include "ui/CompleteCounter.h"
 #include "ui/FailReward.h"

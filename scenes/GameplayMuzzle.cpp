@@ -1,13 +1,13 @@
 // What every gun shows when it fires: the "Muzzle Flash" with its renderer, flash particles and light, the
 // muzzle and barrel smoke, the shell ejection points and the tracer settings. The knife, the grenade and the
 // flamethrower have none.
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/core/World.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

@@ -1,5 +1,5 @@
 // The pool's entries are added by the builders of what uses them; each keeps the index it gets.
-#include "combat/OruObjectPool.h"
+#include "player/OruObjectPool.h"
 #include "scenes/GameplayParts.h"
 
 #include <utility>

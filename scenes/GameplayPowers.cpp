@@ -1,9 +1,6 @@
 // The combat powers of a level: the flamethrower power with its charge button, ready button and offer
 // panel, the air strike with its button, countdown and offer panel, the air-strike object it drops and the
 // notice shown when an ad is asked for offline.
-#include "combat/DestroyAfterSomeTime.h"
-#include "combat/FlamerScript.h"
-#include "combat/SpawnAirStrike.h"
 #include "flow/GameStat.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
@@ -13,8 +10,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "props/FlamerScript.h"
+#include "props/SpawnAirStrike.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
+#include "shooter/DestroyAfterSomeTime.h"
 #include "ui/RewardedAdSeam.h"
 
 #include <functional>

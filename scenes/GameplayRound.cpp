@@ -1,7 +1,6 @@
 // The hide-mode round: the timer with its clock and controls, then the round control with its panels, the
 // seeker's patrol route and the mode's cues. The timer is created first so that its start, which hides the
 // controls, runs before the round control's start shows them to a Human for the countdown.
-#include "combat/CameraControl.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

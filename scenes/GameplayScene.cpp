@@ -1,8 +1,5 @@
 #include "scenes/GameplayScene.h"
 
-#include "combat/AIManager.h"
-#include "combat/EnemyCounter.h"
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
 #include "hideseek/FleeAISpawner.h"
@@ -10,12 +7,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
+#include "player/FPSPlayer.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/HideSeekActors.h"
 #include "scenes/RewardOffers.h"
 #include "scenes/SceneKit.h"
+#include "shooter/AIManager.h"
+#include "shooter/EnemyCounter.h"
 
 #include <string>
 

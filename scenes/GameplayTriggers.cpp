@@ -1,10 +1,10 @@
 // The player's trigger reactions in a hide-mode level: coins, doors, the task zone and the winning door,
 // with the task cues and the coin effects.
-#include "combat/FPSPlayer.h"
 #include "hideseek/AutoDetection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "player/FPSPlayer.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 #include "ui/FillImageManager.h"

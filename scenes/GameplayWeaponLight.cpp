@@ -1,7 +1,5 @@
 #include "scenes/GameplayWeaponLight.h"
 
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -9,6 +7,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 

@@ -1,8 +1,5 @@
 // The weapon objects under "FPS Weapons" in weapon-number order, the three sound sources on the root that
 // every weapon plays through, the HUD's fire, reload, switch and grenade buttons and the hit-point marker.
-#include "combat/CameraControl.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -10,6 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/GameplayEffects.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/GameplayWeaponLight.h"

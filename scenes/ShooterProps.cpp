@@ -4,11 +4,6 @@
 // behind.
 #include "scenes/ShooterProps.h"
 
-#include "combat/AppleFall.h"
-#include "combat/BreakableObject.h"
-#include "combat/ExplosiveObject.h"
-#include "combat/MineExplosion.h"
-#include "combat/TargetTrainingHealth.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -17,6 +12,11 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "props/AppleFall.h"
+#include "props/BreakableObject.h"
+#include "props/ExplosiveObject.h"
+#include "props/MineExplosion.h"
+#include "props/TargetTrainingHealth.h"
 #include "scenes/SceneKit.h"
 
 #include <string>

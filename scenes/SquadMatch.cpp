@@ -1,11 +1,5 @@
 // The squad match's scene: the level's manager object with the match, the player, an open yard, the spawn
 // points of both teams and their bots.
-#include "combat/AI.h"
-#include "combat/AIManager.h"
-#include "combat/CharacterDamage.h"
-#include "combat/EnemyCounter.h"
-#include "combat/FPSPlayer.h"
-#include "combat/NPCRegistry.h"
 #include "flow/CharacterName.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
@@ -15,10 +9,16 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SquadScenes.h"
+#include "shooter/AI.h"
+#include "shooter/AIManager.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/EnemyCounter.h"
+#include "shooter/NPCRegistry.h"
 
 #include <array>
 #include <string>

@@ -38,7 +38,7 @@ paths_of() { sqlite3 :memory: "SELECT json_extract(value, '$.path') FROM json_ea
     grep -v '#' || true; }
 
 # Every button, axis and key the game reads (a script naming another is refused before the game starts).
-names_in() { sed -n "/$1\[\] = {/,/};/p" combat/ControlNames.h | grep -o '"[^"]*"' | tr -d '"'; }
+names_in() { sed -n "/$1\[\] = {/,/};/p" player/ControlNames.h | grep -o '"[^"]*"' | tr -d '"'; }
 mapfile -t buttons < <(names_in kButtons)
 mapfile -t axes < <(names_in kAxes)
 mapfile -t keys < <(names_in kKeys)

@@ -1,8 +1,5 @@
 #include "ui/CelebrationScript.h"
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/PlayerRole.h"
@@ -15,6 +12,9 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
 #include "ui/EnvIntroCameraManager.h"
 #include "ui/LevelProgress.h"
 

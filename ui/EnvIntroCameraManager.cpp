@@ -1,12 +1,12 @@
 #include "ui/EnvIntroCameraManager.h"
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/VirtualCameraEvents.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "ui/FailReward.h"
 
-#include "combat/EnemyCounter.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "shooter/EnemyCounter.h"
 
 #include <string>
 

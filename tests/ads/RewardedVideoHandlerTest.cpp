@@ -1,7 +1,6 @@
 // The reward offers: their panels and timed close, the grants and what they save, the offline paths and the
 // scene objects the grants need.
 #include "ads/RewardedVideoHandler.h"
-#include "combat/InputControl.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "flow/ReviveScript.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "player/InputControl.h"
 #include "scenes/Scenes.h"
 #include "tests/ads/ShippedButtons.h"
 #include "tests/support/TestWorld.h"

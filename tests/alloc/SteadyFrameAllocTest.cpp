@@ -1,7 +1,6 @@
 // Steady play allocates nothing: every global operator new in this program is counted over 30 s of play past
 // the warm-up, events included (the seeker's strikes and their pain flash, NPCs pausing and walking new
 // paths, the shooter level's enemies firing at the player).
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "hideseek/GameplayTimerController.h"
 #include "platform/audio/AudioSystem.h"
@@ -9,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/DamageIndicator.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/FPSPlayer.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShooterScenes.h"
 #include "tests/support/TestWorld.h"

@@ -2,11 +2,6 @@
 // loadout and each press of Fire swings it once, the gameplay road's presses swing it, and the set-up the
 // weapons read from the scene: the weapon root's three sources, the ammunition labels, the hit-point marker
 // and the grenade thrown from the HUD's button.
-#include "combat/AmmoText.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
@@ -17,6 +12,11 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/AmmoText.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 #include "tests/support/TestWorld.h"

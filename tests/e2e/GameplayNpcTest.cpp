@@ -1,10 +1,6 @@
 // The level scene's hide-mode actors in-process: the room NPCs each role spawns and the Monster role's win,
 // the seeker's gate by role and after a death, its blow, its spawn by chapter, and the knife and the
 // automatic attack on a room NPC in front of the player.
-#include "combat/AI.h"
-#include "combat/FPSPlayer.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "flow/GameStat.h"
 #include "flow/LevelSceneContext.h"
 #include "hideseek/FleeAISpawner.h"
@@ -21,8 +17,12 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/Scenes.h"
+#include "shooter/AI.h"
 #include "tests/support/TestWorld.h"
 #include "ui/SeekerWarningHUD.h"
 

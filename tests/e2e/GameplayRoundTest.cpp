@@ -1,9 +1,6 @@
 // The level scene's hide-mode round, loaded in-process and through the runner: the countdown, the seeker
 // gate by role, the two-minute round on the clock and the time lock once it runs out; and the start-up of
 // the round control, the player's body and the weapon inventory without a warning.
-#include "combat/FPSPlayer.h"
-#include "combat/HealthText.h"
-#include "combat/PlayerWeapons.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/SimpleSeekerAI.h"
@@ -13,6 +10,9 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
+#include "player/HealthText.h"
+#include "player/PlayerWeapons.h"
 #include "scenes/Scenes.h"
 #include "tests/e2e/RunnerProcess.h"
 #include "tests/support/TestWorld.h"

@@ -1,8 +1,5 @@
 // The build's level scene and environment scenes, loaded in-process: what they hold, how they are wired,
 // that a level starts in each environment and that the gameplay road walks the player through it.
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSceneContext.h"
@@ -22,6 +19,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
 #include "scenes/EnvironmentScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"

@@ -1,17 +1,17 @@
 // The shipped scenes' enemy data in-process: the level start swaps in the pool of the saved role, and the
 // shooter scenes hand the kill counter its level's total.
 #include "scenes/ShooterScenes.h"
-#include "combat/AI.h"
-#include "combat/AIManager.h"
-#include "combat/CreateNewEnemyForPlayer.h"
-#include "combat/EnemyCounter.h"
-#include "combat/LocationDamage.h"
-#include "combat/PlayerWeapons.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
+#include "player/PlayerWeapons.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/Scenes.h"
+#include "shooter/AI.h"
+#include "shooter/AIManager.h"
+#include "shooter/CreateNewEnemyForPlayer.h"
+#include "shooter/EnemyCounter.h"
+#include "shooter/LocationDamage.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders that ship code (tests and tools report nothing).
-const char* const kCodeFolders[] = {"platform", "flow", "combat", "hideseek", "ui", "ads", "scenes", "app"};
+const char* const kCodeFolders[] = {"platform", "flow", "player", "shooter", "props",
+                                    "hideseek", "ui",   "ads",    "scenes",  "app"};
 
 // What one class's writeState names: exact keys, and prefixes a number is added to at run time.
 struct Reported {

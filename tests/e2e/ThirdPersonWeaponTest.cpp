@@ -1,13 +1,13 @@
 // The cover-fire level's revolver in third person: its shot shows the body's flash, which fades as in first
 // person, and the weapon light goes with the body.
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShooterScenes.h"
 #include "tests/support/TestWorld.h"

@@ -1,8 +1,8 @@
 // The level end of the level flow manager: the win entry by scene name, the base reward and its labels, the
 // one payout per level, the role's progress and the ways out of the level.
-#include "combat/EnemyCounter.h"
 #include "hideseek/QuellarySingleton.h"
 #include "platform/render/RenderSettings.h"
+#include "shooter/EnemyCounter.h"
 #include "tests/flow/LevelFixture.h"
 #include "ui/RewardGaugeController.h"
 

@@ -1,9 +1,6 @@
 // The level fail, revive and pause on the shipped level scene: the fail screen after a Human death, the
 // monster's dead body, the revive offer's countdown and tokens, the health restores, the weapon after a
 // revive, the trial gun, pause and resume, and the ways out of a failed level.
-#include "combat/DeathPlayer.h"
-#include "combat/FPSPlayer.h"
-#include "combat/PlayerWeapons.h"
 #include "flow/GameStat.h"
 #include "flow/ReviveScript.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -17,6 +14,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/DeathPlayer.h"
+#include "player/FPSPlayer.h"
+#include "player/PlayerWeapons.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TestWorld.h"
 

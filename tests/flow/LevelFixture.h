@@ -1,11 +1,5 @@
 #pragma once
 
-#include "combat/AIManager.h"
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/InputControl.h"
-#include "combat/PlayerWeapons.h"
 #include "flow/GameStat.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSceneContext.h"
@@ -25,6 +19,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/InputControl.h"
+#include "player/PlayerWeapons.h"
+#include "shooter/AIManager.h"
 #include "tests/support/TestWorld.h"
 #include "ui/EnvIntroCameraManager.h"
 

@@ -1,9 +1,5 @@
 // The shooter scenes as shipped: the level's clock and kill cue on the HUD, the fail screen's offers, a retry
 // that plays the same scene again, and the win when the last enemy falls.
-#include "combat/CharacterDamage.h"
-#include "combat/EnemyCounter.h"
-#include "combat/FPSPlayer.h"
-#include "combat/LocationDamage.h"
 #include "flow/EnemiesClearedWin.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
@@ -13,8 +9,12 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShooterScenes.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/EnemyCounter.h"
+#include "shooter/LocationDamage.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,5 @@
 // The squad match on its shipped scenes: the matchmaking countdown and name slots, the match clock, the kill
 // report with its respawns, names and message, and the two ends of a match.
-#include "combat/AI.h"
-#include "combat/AIManager.h"
-#include "combat/CharacterDamage.h"
-#include "combat/EnemyCounter.h"
-#include "combat/FPSPlayer.h"
 #include "flow/CharacterName.h"
 #include "flow/GameStat.h"
 #include "flow/Multiplayer.h"
@@ -17,7 +12,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/FPSPlayer.h"
 #include "scenes/SquadScenes.h"
+#include "shooter/AI.h"
+#include "shooter/AIManager.h"
+#include "shooter/CharacterDamage.h"
+#include "shooter/EnemyCounter.h"
 #include "tests/support/TestWorld.h"
 
 #include <glm/gtx/norm.hpp>

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "combat/CameraControl.h"
-#include "combat/FPSPlayer.h"
-#include "combat/FPSRigidBodyWalker.h"
-#include "combat/InputControl.h"
-#include "combat/PlayerWeapons.h"
-#include "combat/WeaponBehavior.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
@@ -16,6 +10,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/InputControl.h"
+#include "player/PlayerWeapons.h"
+#include "player/WeaponBehavior.h"
 #include "tests/support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #include "tests/hideseek/RoundFixture.h"
 
-#include "combat/FPSPlayer.h"
 #include "flow/GameStat.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/math/Random.h"
+#include "player/FPSPlayer.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,13 +1,13 @@
 // The hide-mode player triggers on a level built in code: coins, the door, the task zone held until the fill
 // meter is full, the winning door after the task, and the portals' teleport button. The player is moved into
 // and out of trigger zones and the physics steps report the contacts.
-#include "combat/CameraControl.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/AutoDetection.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/Teleporter.h"
 #include "platform/time/TweenAnimation.h"
+#include "player/CameraControl.h"
 #include "tests/flow/LevelFixture.h"
 #include "ui/FillImageManager.h"
 

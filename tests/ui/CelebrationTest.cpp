@@ -1,11 +1,11 @@
 // The celebration of a won level: the winner's view by role and character index, the player frozen and the
 // round stopped, the win UI three seconds later, skip once, the no-thanks and skip roads' payout and
 // progress, and the win screen gone dead once a choice leaves the level.
-#include "combat/CameraControl.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
 #include "hideseek/QuellarySingleton.h"
 #include "platform/device/Device.h"
+#include "player/CameraControl.h"
 #include "tests/flow/LevelFixture.h"
 #include "ui/CelebrationScript.h"
 #include "ui/RewardGaugeController.h"

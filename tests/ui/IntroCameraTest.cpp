@@ -1,11 +1,11 @@
 // The intro shot: the environment's camera is live for the hold, then the player camera takes over and the
 // finished event waits for the blend back; bad environment indexes change nothing; the damping presets; and
 // the hand-over to the player's camera control, which also switches the fill meter's frame off.
-#include "combat/CameraControl.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/VirtualCameraEvents.h"
 #include "platform/ui/Image.h"
+#include "player/CameraControl.h"
 #include "tests/flow/LevelFixture.h"
 #include "tests/support/TestWorld.h"
 #include "ui/EnvIntroCameraManager.h"

@@ -1,12 +1,12 @@
 // The result panels' small parts: the count-up of the figures, the fail panel's reward and the confirm
 // panel's countdown.
-#include "combat/EnemyCounter.h"
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "shooter/EnemyCounter.h"
 #include "tests/support/TestWorld.h"
 #include "ui/CompleteCounter.h"
 #include "ui/ConfirmPanel.h"

@@ -1,0 +1,76 @@
+#include "shooter/DieScript.h"
+
+#include "flow/GameStat.h"
+#include "flow/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/math/Random.h"
+#include "platform/store/KeyValueStore.h"
+#include "shooter/CreateNewEnemyForPlayer.h"
+#include "shooter/DestroyAfterSomeTime.h"
+#include "shooter/EnemyCounter.h"
+
+void DieScript::bindMethods(eng::MethodTable<DieScript>& t) {
+    t.bind("DieFunction", &DieScript::DieFunction);
+}
+
+void DieScript::start() {
+    flag = true;
+}
+
+void DieScript::DieFunction() {
+    if (flag) {
+        if (!gameObject().compareTag("Helper")) {
+            countAndReplace();
+        }
+        drop();
+        if (AnimatedObject) {
+            if (auto* source = AnimatedObject->getComponent<eng::AudioSource>()) {
+                source->setEnabled(true);
+            }
+            if (auto* remover = AnimatedObject->getComponent<DestroyAfterSomeTime>()) {
+                remover->setEnabled(true);
+            }
+        }
+        flag = false;
+    }
+    if (SurvivalDie* survival = getComponent<SurvivalDie>()) {
+        survival->onDie.invoke();
+    }
+}
+
+void DieScript::countAndReplace() {
+    eng::GameObject* scripts = world().find("Scripts");
+    if (auto* spawner = scripts ? scripts->getComponent<CreateNewEnemyForPlayer>() : nullptr) {
+        spawner->InstantiateEnemy(0);
+        spawner->flag = true;
+    }
+    if (auto* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr) {
+        counter->IncreaseEnemyCounter();
+    } else {
+        world().store().increment(keys::TotalKills, 0);
+    }
+    if (IndicatorScr) {
+        world().destroy(*IndicatorScr);
+    }
+    if (WolfParticle) {
+        WolfParticle->setActive(true);
+    }
+}
+
+// Odd levels drop from the second half of the list, even ones from the first; nothing once all are down.
+void DieScript::drop() {
+    eng::GameObject* scripts = world().find("Scripts");
+    const GameStat* gs = scripts ? scripts->getComponent<GameStat>() : nullptr;
+    const int n = static_cast<int>(Droppage.size());
+    const bool odd = gs && gs->SelectedLevel % 2 != 0;
+    Val = odd ? world().random().range(n / 2, n) : world().random().range(0, n / 2);
+    const EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
+    const bool allDown = counter && counter->AllKilled();
+    if (n == 0 || Val < 0 || Val >= n || allDown || gameObject().compareTag("Helper")) {
+        return;
+    }
+    if (const eng::Ref<eng::GameObject>& item = Droppage[static_cast<std::size_t>(Val)]) {
+        item->setActive(true);
+    }
+}
