@@ -12,8 +12,6 @@
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/OruObjectPool.h"
-#include "shooter/AI.h"
-#include "shooter/CharacterDamage.h"
 
 namespace {
 
@@ -172,14 +170,6 @@ void ArrowObject::hang(eng::GameObject& onto, glm::vec3 at) {
     world().destroy(anchor, waitDuration + kAnchorGrace);
 }
 
-// A body takes an arrow while its brain is on, whether it is an enemy or not; the rest as they take shots.
-bool ArrowObject::takesArrow(const WeaponHitReceiver& r) {
-    if (const auto* body = dynamic_cast<const CharacterDamage*>(&r)) {
-        return body->AIComponent && body->AIComponent->enabled();
-    }
-    return r.takesShots();
-}
-
 WeaponHit ArrowObject::arrowHit() const {
     WeaponHit h;
     h.damage = damage + damageAddAmt;
@@ -195,7 +185,7 @@ void ArrowObject::dealDamage(eng::GameObject& obj, glm::vec3 at) {
     int dealt = 0;
     auto deliver = [&](Kind kind) {
         WeaponHitReceiver* r = WeaponHitReceiver::findOn(obj, kind);
-        if (!r || !takesArrow(*r)) {
+        if (!r || !r->takesArrow()) {
             return false;
         }
         r->takeWeaponHit(h);

@@ -51,7 +51,6 @@ private:
     void hang(eng::GameObject& onto, glm::vec3 at);
     void dealDamage(eng::GameObject& obj, glm::vec3 at);
     WeaponHit arrowHit() const;
-    static bool takesArrow(const WeaponHitReceiver& r);
     void whileStuck();
     void fall();
     void release();

@@ -80,6 +80,8 @@ public:
     // Whether the receiver takes hits now: a body while its brain is enabled and an enemy, a hit location
     // while its brain is enabled. Props always do.
     virtual bool takesShots() const { return true; }
+    // Whether an arrow that sticks in it hurts it; as it takes shots unless the receiver says otherwise.
+    virtual bool takesArrow() const { return takesShots(); }
     // The brain stops where it is (the sniper scene's last enemy).
     virtual void stopEnemy() {}
     virtual bool headshot() const { return false; }

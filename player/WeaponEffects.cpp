@@ -12,7 +12,6 @@
 #include "player/FPSPlayer.h"
 #include "player/PlayAudioAtPos.h"
 #include "player/PlayerWeapons.h"
-#include "shooter/EnemyLookAtPlayer.h"
 
 #include <glm/gtx/quaternion.hpp>
 

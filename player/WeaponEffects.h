@@ -123,3 +123,9 @@ private:
 
     eng::Ref<CameraControl> cameraControl_; // the main camera's, found before the first frame
 };
+
+// A marker on a "Flesh" target: the impact effects turn its blood particles with the hit. No behaviour of its
+// own.
+class HeavyWeaponScript : public eng::Component {
+    ENG_CLASS(HeavyWeaponScript, eng::Component)
+};

@@ -162,6 +162,11 @@ bool CharacterDamage::takesShots() const {
     return brain && brain->enabled() && brain->isEnemy;
 }
 
+// A body takes an arrow while its brain is on, whether it is an enemy or not.
+bool CharacterDamage::takesArrow() const {
+    return AIComponent && AIComponent->enabled();
+}
+
 void CharacterDamage::stopEnemy() {
     if (AI* brain = AIComponent.get()) {
         brain->StopWalk();

@@ -90,6 +90,7 @@ class CharacterDamage : public WeaponHitReceiver {
     // --- what the player's weapon reaches
     Kind hitKind() const override { return Kind::Character; }
     bool takesShots() const override;
+    bool takesArrow() const override;
     void stopEnemy() override;
     void takeWeaponHit(const WeaponHit& hit) override;
 

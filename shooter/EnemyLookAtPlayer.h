@@ -27,11 +27,7 @@ class EnemyLookAtPlayer : public eng::Component {
     void update() override;
 };
 
-// Markers: looked for by other components, no behaviour of their own.
+// A marker: looked for by other components, no behaviour of its own.
 class CheckIfEnemyIsAliveForAutoDetection : public eng::Component {
     ENG_CLASS(CheckIfEnemyIsAliveForAutoDetection, eng::Component)
-};
-
-class HeavyWeaponScript : public eng::Component {
-    ENG_CLASS(HeavyWeaponScript, eng::Component)
 };

@@ -11,7 +11,6 @@
 #include "player/PlayerWeapons.h"
 #include "player/TempAudioTimer.h"
 #include "player/WeaponEffects.h"
-#include "shooter/EnemyLookAtPlayer.h"
 #include "tests/support/TestWorld.h"
 
 #include <string>
