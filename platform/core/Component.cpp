@@ -6,6 +6,8 @@
 #include "platform/time/Invoker.h"
 #include "platform/time/RoutineScheduler.h"
 
+#include <cstdlib>
+
 namespace eng {
 
 const ClassInfo& Component::staticClass() {
@@ -19,13 +21,18 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-    return owner_->transform();
+    return gameObject().transform();
 }
 World& Component::world() const {
-    return owner_->world();
+    return gameObject().world();
 }
 const std::string& Component::name() const {
-    return owner_->name();
+    return gameObject().name();
+}
+
+void Component::failWithoutOwner() const {
+    logErrorF("{}: used before it was added to an object", getClass().name());
+    std::abort();
 }
 
 void Component::setEnabled(bool on) {

@@ -32,7 +32,13 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
+    // Always on: a component reached before it is on an object is a fault of the caller, not a case to skip.
+    GameObject& gameObject() const {
+        if (!owner_) {
+            failWithoutOwner();
+        }
+        return *owner_;
+    }
     Transform& transform() const;
     World& world() const;
     const std::string& name() const; // the object's name
@@ -94,6 +100,8 @@ public:
     // find it. A routine whose method is not bound runs without a name.
     template <class C> void invoke(void (C::*method)(), float delay);
     template <class C> void invokeRepeating(void (C::*method)(), float delay, float period);
+    template <class C> void cancelInvoke(void (C::*method)());
+    template <class C> bool isInvoking(void (C::*method)()) const;
     template <class C, class... P, class... A>
     RoutineHandle startRoutine(Routine (C::*method)(P...), A&&... args);
     template <class C, class... P> void stopRoutine(Routine (C::*method)(P...));
@@ -110,6 +118,7 @@ public:
 private:
     template <class M> const MethodInfo* boundMethod(M method, std::string_view call) const;
     void logByMember(std::string_view call, std::string_view reason) const;
+    [[noreturn]] void failWithoutOwner() const;
 
     friend class GameObject;
     friend class World;
@@ -159,6 +168,17 @@ template <class C> void Component::invokeRepeating(void (C::*method)(), float de
     if (const MethodInfo* m = boundMethod(method, "invokeRepeating")) {
         invokeRepeating(m->name, delay, period);
     }
+}
+
+template <class C> void Component::cancelInvoke(void (C::*method)()) {
+    if (const MethodInfo* m = boundMethod(method, "cancelInvoke")) {
+        cancelInvoke(std::string_view(m->name));
+    }
+}
+
+template <class C> bool Component::isInvoking(void (C::*method)()) const {
+    const MethodInfo* m = boundMethod(method, "isInvoking");
+    return m && isInvoking(std::string_view(m->name));
 }
 
 template <class C, class... P, class... A>

@@ -7,8 +7,9 @@
 
 namespace eng {
 
-// What a class's `static void bindMethods(MethodTable<Self>& t)` fills:
-//     t.bind("CelebrationFunction", &GameStat::CelebrationFunction);
+// What a class's `static void bindMethods(MethodTable<Self>& t)` fills, a method under its own name:
+//     ENG_BIND(t, CelebrationFunction);
+// or, where the name differs from the method's, `t.bind("Name", &Self::method)`.
 // Methods take no argument or one of: bool, int, float, std::string, GameObject*.
 template <class Self> class MethodTable {
 public:
@@ -80,6 +81,9 @@ template <class Self, class Base> const ClassInfo& ClassInfo::make(const char* n
 }
 
 } // namespace eng
+
+// Binds `method` of the class whose bindMethods this is under the method's own name, written once.
+#define ENG_BIND(table, method) (table).bind(#method, &SelfClass::method)
 
 // Put first in the body of every component class: registers the class, its hooks and its methods by name.
 #define ENG_CLASS(Self, Base)                                                                                 \

@@ -34,6 +34,13 @@ public:
     static void resetAll();
 };
 
+// Registers a reset while the program starts, from a file's own scope:
+//     const eng::StaticsReset kStaticsReset([] { AIManager::Instance.reset(); });
+class StaticsReset {
+public:
+    explicit StaticsReset(std::function<void()> fn) { Statics::onReset(std::move(fn)); }
+};
+
 // Everything that lives while the game runs: objects, scenes, clocks, scheduling, store, random, subsystems.
 // One frame runs the steps in the order of docs/ARCHITECTURE.md.
 class World {

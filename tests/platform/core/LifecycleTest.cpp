@@ -12,6 +12,9 @@ using testing_support::WorldTest;
 
 namespace {
 
+int g_leftover = 0;
+const eng::StaticsReset kStaticsReset([] { g_leftover = 0; });
+
 class Lifecycle : public WorldTest {
 protected:
     // Built outside any frame, the way a scene builder would, with the life cycle held until it is shown.
@@ -234,6 +237,38 @@ TEST_F(Lifecycle, WorldDestructionRunsDestroySteps) {
         addProbe(w.createObject("O"), jj, "o");
     }
     EXPECT_THAT(jj, ElementsAre("o.awake", "o.enable", "o.disable", "o.destroy"));
+}
+
+// A static registered from a file's scope is cleared by every new world, so no test sees another's value.
+TEST_F(Lifecycle, EveryNewWorldRunsTheStaticsResets) {
+    g_leftover = 5;
+    {
+        eng::World next;
+        EXPECT_EQ(g_leftover, 0);
+        g_leftover = 6;
+    }
+    EXPECT_EQ(g_leftover, 6); // ending a world resets nothing
+}
+
+// A component not yet on an object has no object, transform, world or name: reaching one stops the program
+// with a line that names the class, rather than reading through no owner.
+TEST(LifecycleDeathTest, AComponentWithoutAnObjectStopsOnItsFirstReachForOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::function<void(Probe&)> reaches[] = {
+        [](Probe& p) { (void)p.gameObject(); },
+        [](Probe& p) { (void)p.transform(); },
+        [](Probe& p) { (void)p.world(); },
+        [](Probe& p) { (void)p.name(); },
+    };
+    for (const auto& reach : reaches) {
+        Probe loose;
+        EXPECT_DEATH(
+            {
+                eng::Log::get().setStderr(true);
+                reach(loose);
+            },
+            "Probe: used before it was added to an object");
+    }
 }
 
 } // namespace

@@ -66,7 +66,36 @@ class Walker : public eng::Component {
     static void bindMethods(eng::MethodTable<Walker>& t) { t.bind("Walk", &Walker::Walk); }
 };
 
+// Binds by the one-name macro: its own method and one it inherits.
+class Bound : public Probe {
+    ENG_CLASS(Bound, Probe)
+    int jumps = 0;
+    void Jump() { ++jumps; }
+    static void bindMethods(eng::MethodTable<Bound>& t) {
+        ENG_BIND(t, Jump);
+        ENG_BIND(t, Ping);
+    }
+};
+
 class MethodCalls : public WorldTest {};
+
+TEST_F(MethodCalls, TheBindingMacroRegistersAMethodUnderItsOwnName) {
+    const eng::ClassInfo& info = Bound::staticClass();
+    const eng::MethodInfo* jump = info.findMethod("Jump");
+    const eng::MethodInfo* ping = info.findMethod("Ping");
+    ASSERT_TRUE(jump && ping);
+    EXPECT_EQ(info.findMethod(&Bound::Jump), jump);
+    // An inherited method is bound as the base's member, in this class's own table.
+    EXPECT_EQ(info.findMethod(&Probe::Ping), ping);
+    EXPECT_NE(ping, Probe::staticClass().findMethod("Ping"));
+
+    auto& b = world.createObject("B").addComponent<Bound>();
+    EXPECT_TRUE(b.callMethod("Jump"));
+    b.invoke(&Probe::Ping, 0.f);
+    world.frame();
+    EXPECT_EQ(b.jumps, 1);
+    EXPECT_EQ(b.pings, 1);
+}
 
 TEST_F(MethodCalls, NamesAreFoundThroughTheBaseClassTablesNearestFirst) {
     auto& o = world.createObject("O");
@@ -131,6 +160,31 @@ TEST_F(MethodCalls, DelayedCallsByMemberPointerCarryTheRegisteredName) {
     EXPECT_FALSE(d.isInvoking());
 }
 
+// Cancel and ask by member pointer reach the call by its registered name, whichever way it was made.
+TEST_F(MethodCalls, DelayedCallsCancelAndAnswerByMemberPointer) {
+    auto& d = world.createObject("O").addComponent<Derived>(&j, "d");
+    d.invoke("Ping", 0.5f);
+    d.invoke(&Derived::Extra, 0.5f);
+    EXPECT_TRUE(d.isInvoking(&Probe::Ping));
+    EXPECT_TRUE(d.isInvoking(&Derived::Extra));
+    d.cancelInvoke(&Probe::Ping);
+    EXPECT_FALSE(d.isInvoking(&Probe::Ping));
+    EXPECT_TRUE(d.isInvoking(&Derived::Extra)); // only the named call goes
+    world.step(0.6);
+    EXPECT_EQ(d.pings, 0);
+    EXPECT_EQ(d.extra, 1);
+    EXPECT_FALSE(d.isInvoking(&Derived::Extra)); // a one-shot call is over once it ran
+
+    d.invokeRepeating(&Derived::Extra, 0.f, 0.1f);
+    world.step(0.25);
+    EXPECT_TRUE(d.isInvoking(&Derived::Extra));
+    d.cancelInvoke(&Derived::Extra);
+    EXPECT_FALSE(d.isInvoking());
+    const int ran = d.extra;
+    world.step(0.3);
+    EXPECT_EQ(d.extra, ran);
+}
+
 TEST_F(MethodCalls, RoutinesByMemberPointerStopByNameWhenBound) {
     auto& w = world.createObject("W").addComponent<Walker>();
     eng::RoutineHandle walk = w.startRoutine(&Walker::Walk);
@@ -162,6 +216,15 @@ TEST_F(MethodCalls, AMemberPointerMissingFromTheTableLogsAndDoesNothing) {
     w.stopRoutine(&Walker::walkTo);
     EXPECT_TRUE(
         log.contains("Walker: stopRoutine by member pointer on 'W': the method is not in the class's table"));
+    // Cancel and ask leave a pending call by name alone and say no.
+    w.invoke("Walk", 1.f);
+    w.cancelInvoke(&Walker::Unbound);
+    EXPECT_TRUE(w.isInvoking("Walk"));
+    EXPECT_TRUE(log.contains(
+        "Walker: cancelInvoke by member pointer on 'W': the method is not in the class's table"));
+    EXPECT_FALSE(w.isInvoking(&Walker::Unbound));
+    EXPECT_TRUE(
+        log.contains("Walker: isInvoking by member pointer on 'W': the method is not in the class's table"));
 }
 
 } // namespace
