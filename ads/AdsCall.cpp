@@ -19,18 +19,18 @@ template <class F> void withManager(F&& fn) {
 } // namespace
 
 void AdsCall::bindMethods(eng::MethodTable<AdsCall>& t) {
-    t.bind("ShowBanners", &AdsCall::ShowBanners);
-    t.bind("HideBanners", &AdsCall::HideBanners);
-    t.bind("First_Int", &AdsCall::First_Int);
-    t.bind("Second_Int", &AdsCall::Second_Int);
-    t.bind("Third_Int", &AdsCall::Third_Int);
-    t.bind("Fourth_Int", &AdsCall::Fourth_Int);
-    t.bind("Fifth_Int", &AdsCall::Fifth_Int);
-    t.bind("Sixth_Int", &AdsCall::Sixth_Int);
-    t.bind("Seventh_Int", &AdsCall::Seventh_Int);
-    t.bind("Show_Int", &AdsCall::Show_Int);
-    t.bind("ShowBigBanner", &AdsCall::ShowBigBanner);
-    t.bind("HideBigBanner", &AdsCall::HideBigBanner);
+    ENG_BIND(t, ShowBanners);
+    ENG_BIND(t, HideBanners);
+    ENG_BIND(t, First_Int);
+    ENG_BIND(t, Second_Int);
+    ENG_BIND(t, Third_Int);
+    ENG_BIND(t, Fourth_Int);
+    ENG_BIND(t, Fifth_Int);
+    ENG_BIND(t, Sixth_Int);
+    ENG_BIND(t, Seventh_Int);
+    ENG_BIND(t, Show_Int);
+    ENG_BIND(t, ShowBigBanner);
+    ENG_BIND(t, HideBigBanner);
 }
 
 void AdsCall::start() {

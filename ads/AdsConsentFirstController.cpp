@@ -8,13 +8,13 @@
 #include "platform/store/KeyValueStore.h"
 
 void AdsConsentFirstController::bindMethods(eng::MethodTable<AdsConsentFirstController>& t) {
-    t.bind("UserSplashScreen", &AdsConsentFirstController::UserSplashScreen);
-    t.bind("LoadConsent", &AdsConsentFirstController::LoadConsent);
-    t.bind("Okbutton", &AdsConsentFirstController::Okbutton);
-    t.bind("On_withdraw", &AdsConsentFirstController::On_withdraw);
-    t.bind("On_consentokMainbutton", &AdsConsentFirstController::On_consentokMainbutton);
-    t.bind("OnMoreButtonClicked", &AdsConsentFirstController::OnMoreButtonClicked);
-    t.bind("PrivacyOpen", &AdsConsentFirstController::PrivacyOpen);
+    ENG_BIND(t, UserSplashScreen);
+    ENG_BIND(t, LoadConsent);
+    ENG_BIND(t, Okbutton);
+    ENG_BIND(t, On_withdraw);
+    ENG_BIND(t, On_consentokMainbutton);
+    ENG_BIND(t, OnMoreButtonClicked);
+    ENG_BIND(t, PrivacyOpen);
 }
 
 void AdsConsentFirstController::start() {

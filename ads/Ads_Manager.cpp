@@ -47,29 +47,29 @@ eng::sdk::admob::AdSize sizeOf(BannerSize size, int screenWidth) {
 } // namespace
 
 void Ads_Manager::bindMethods(eng::MethodTable<Ads_Manager>& t) {
-    t.bind("InitializeMaxlovin", &Ads_Manager::InitializeMaxlovin);
-    t.bind("FirstMenuAd", &Ads_Manager::FirstMenuAd);
-    t.bind("SecondMenuAd", &Ads_Manager::SecondMenuAd);
-    t.bind("ThirdMenuAd", &Ads_Manager::ThirdMenuAd);
-    t.bind("FourthMenuAd", &Ads_Manager::FourthMenuAd);
-    t.bind("FifthMenuAd", &Ads_Manager::FifthMenuAd);
-    t.bind("SixthMenuAd", &Ads_Manager::SixthMenuAd);
-    t.bind("SeventhMenuAd", &Ads_Manager::SeventhMenuAd);
-    t.bind("EighthMenuAd", &Ads_Manager::EighthMenuAd);
-    t.bind("FirstSplashAd", &Ads_Manager::FirstSplashAd);
-    t.bind("SecondSplashAd", &Ads_Manager::SecondSplashAd);
-    t.bind("ShowTimerInterstitial", &Ads_Manager::ShowTimerInterstitial);
-    t.bind("ShowGenericInterstitial", &Ads_Manager::ShowGenericInterstitial);
-    t.bind("ShowAdmobInterstitialAD", &Ads_Manager::ShowAdmobInterstitialAD);
-    t.bind("ShowSmallBanner", &Ads_Manager::ShowSmallBanner);
-    t.bind("ShowMediumBanner", &Ads_Manager::ShowMediumBanner);
-    t.bind("HideMediumBanner", &Ads_Manager::HideMediumBanner);
-    t.bind("HideSmallBannerGameplay", &Ads_Manager::HideSmallBannerGameplay);
-    t.bind("RemoveAllAds", &Ads_Manager::RemoveAllAds);
-    t.bind("DisanleNoAd", &Ads_Manager::DisanleNoAd);
-    t.bind("LoadMaxInterstitial", &Ads_Manager::LoadMaxInterstitial);
-    t.bind("LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo);
-    t.bind("LoadAppOpen", &Ads_Manager::LoadAppOpen);
+    ENG_BIND(t, InitializeMaxlovin);
+    ENG_BIND(t, FirstMenuAd);
+    ENG_BIND(t, SecondMenuAd);
+    ENG_BIND(t, ThirdMenuAd);
+    ENG_BIND(t, FourthMenuAd);
+    ENG_BIND(t, FifthMenuAd);
+    ENG_BIND(t, SixthMenuAd);
+    ENG_BIND(t, SeventhMenuAd);
+    ENG_BIND(t, EighthMenuAd);
+    ENG_BIND(t, FirstSplashAd);
+    ENG_BIND(t, SecondSplashAd);
+    ENG_BIND(t, ShowTimerInterstitial);
+    ENG_BIND(t, ShowGenericInterstitial);
+    ENG_BIND(t, ShowAdmobInterstitialAD);
+    ENG_BIND(t, ShowSmallBanner);
+    ENG_BIND(t, ShowMediumBanner);
+    ENG_BIND(t, HideMediumBanner);
+    ENG_BIND(t, HideSmallBannerGameplay);
+    ENG_BIND(t, RemoveAllAds);
+    ENG_BIND(t, DisanleNoAd);
+    ENG_BIND(t, LoadMaxInterstitial);
+    ENG_BIND(t, LoadRewardedVideo);
+    ENG_BIND(t, LoadAppOpen);
 }
 
 bool Ads_Manager::online(eng::World& world) {

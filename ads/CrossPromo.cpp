@@ -9,8 +9,8 @@
 #include "platform/ui/Image.h"
 
 void CrossPromo::bindMethods(eng::MethodTable<CrossPromo>& t) {
-    t.bind("ChangeIcon", &CrossPromo::ChangeIcon);
-    t.bind("OpenCrossPromoLink", &CrossPromo::OpenCrossPromoLink);
+    ENG_BIND(t, ChangeIcon);
+    ENG_BIND(t, OpenCrossPromoLink);
 }
 
 void CrossPromo::start() {

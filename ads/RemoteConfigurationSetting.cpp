@@ -86,8 +86,8 @@ static_assert(std::size(kBoolKeys) == 52);
 } // namespace
 
 void RemoteConfigurationSetting::bindMethods(eng::MethodTable<RemoteConfigurationSetting>& t) {
-    t.bind("StartUp", &RemoteConfigurationSetting::StartUp);
-    t.bind("InitializeCloudServices", &RemoteConfigurationSetting::InitializeCloudServices);
+    ENG_BIND(t, StartUp);
+    ENG_BIND(t, InitializeCloudServices);
 }
 
 void RemoteConfigurationSetting::start() {

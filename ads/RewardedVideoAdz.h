@@ -11,7 +11,7 @@ class RewardedVideoAdz : public eng::Component {
     void GiveReward() { eng::logInfo("Give Your Reward Here"); }
 
     static void bindMethods(eng::MethodTable<RewardedVideoAdz>& t) {
-        t.bind("ShowRewarded", &RewardedVideoAdz::ShowRewarded);
-        t.bind("GiveReward", &RewardedVideoAdz::GiveReward);
+        ENG_BIND(t, ShowRewarded);
+        ENG_BIND(t, GiveReward);
     }
 };

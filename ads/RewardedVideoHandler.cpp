@@ -24,31 +24,31 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void RewardedVideoHandler::bindMethods(eng::MethodTable<RewardedVideoHandler>& t) {
-    t.bind("ShowRewardedAdForLevels", &RewardedVideoHandler::ShowRewardedAdForLevels);
-    t.bind("ShowRewardedAdForGuns", &RewardedVideoHandler::ShowRewardedAdForGuns);
-    t.bind("LoadRewardedLevels", &RewardedVideoHandler::LoadRewardedLevels);
-    t.bind("LoadRewardedGuns", &RewardedVideoHandler::LoadRewardedGuns);
-    t.bind("LoadRewardedDoubleReward", &RewardedVideoHandler::LoadRewardedDoubleReward);
-    t.bind("ShowRewardedLevels", &RewardedVideoHandler::ShowRewardedLevels);
-    t.bind("ShowRewardedGuns", &RewardedVideoHandler::ShowRewardedGuns);
-    t.bind("ShowRewardedDouble", &RewardedVideoHandler::ShowRewardedDouble);
-    t.bind("ShowRewardedRevival", &RewardedVideoHandler::ShowRewardedRevival);
-    t.bind("LoadRewardedCoins", &RewardedVideoHandler::LoadRewardedCoins);
-    t.bind("ShowRewardedCoins", &RewardedVideoHandler::ShowRewardedCoins);
-    t.bind("CloseConfirm", &RewardedVideoHandler::CloseConfirm);
-    t.bind("ShowRewardedAdForRevival", &RewardedVideoHandler::ShowRewardedAdForRevival);
-    t.bind("LoadRewardedRevival", &RewardedVideoHandler::LoadRewardedRevival);
-    t.bind("ShowRewardedAdForDoubleReward", &RewardedVideoHandler::ShowRewardedAdForDoubleReward);
-    t.bind("ShowRewardedAdForUnlockAnyLevel", &RewardedVideoHandler::ShowRewardedAdForUnlockAnyLevel);
-    t.bind("ShowRewardedAdForGunsAtStart", &RewardedVideoHandler::ShowRewardedAdForGunsAtStart);
-    t.bind("ShowRewardedAdForTryWeapon", &RewardedVideoHandler::ShowRewardedAdForTryWeapon);
-    t.bind("ShowRewardedAdForMoreGames", &RewardedVideoHandler::ShowRewardedAdForMoreGames);
-    t.bind("ShowRewardedAdForRevivalCount", &RewardedVideoHandler::ShowRewardedAdForRevivalCount);
-    t.bind("ShowRewardedAdForUnlockMap2", &RewardedVideoHandler::ShowRewardedAdForUnlockMap2);
-    t.bind("ShowRewardedAdForCoins", &RewardedVideoHandler::ShowRewardedAdForCoins);
-    t.bind("ShowResultLevels", &RewardedVideoHandler::ShowResultLevels);
-    t.bind("ShowResultGuns", &RewardedVideoHandler::ShowResultGuns);
-    t.bind("ShowRewardedAdForSkipLevel", &RewardedVideoHandler::ShowRewardedAdForSkipLevel);
+    ENG_BIND(t, ShowRewardedAdForLevels);
+    ENG_BIND(t, ShowRewardedAdForGuns);
+    ENG_BIND(t, LoadRewardedLevels);
+    ENG_BIND(t, LoadRewardedGuns);
+    ENG_BIND(t, LoadRewardedDoubleReward);
+    ENG_BIND(t, ShowRewardedLevels);
+    ENG_BIND(t, ShowRewardedGuns);
+    ENG_BIND(t, ShowRewardedDouble);
+    ENG_BIND(t, ShowRewardedRevival);
+    ENG_BIND(t, LoadRewardedCoins);
+    ENG_BIND(t, ShowRewardedCoins);
+    ENG_BIND(t, CloseConfirm);
+    ENG_BIND(t, ShowRewardedAdForRevival);
+    ENG_BIND(t, LoadRewardedRevival);
+    ENG_BIND(t, ShowRewardedAdForDoubleReward);
+    ENG_BIND(t, ShowRewardedAdForUnlockAnyLevel);
+    ENG_BIND(t, ShowRewardedAdForGunsAtStart);
+    ENG_BIND(t, ShowRewardedAdForTryWeapon);
+    ENG_BIND(t, ShowRewardedAdForMoreGames);
+    ENG_BIND(t, ShowRewardedAdForRevivalCount);
+    ENG_BIND(t, ShowRewardedAdForUnlockMap2);
+    ENG_BIND(t, ShowRewardedAdForCoins);
+    ENG_BIND(t, ShowResultLevels);
+    ENG_BIND(t, ShowResultGuns);
+    ENG_BIND(t, ShowRewardedAdForSkipLevel);
     bindGrantMethods(t);
 }
 

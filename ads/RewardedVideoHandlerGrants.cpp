@@ -22,20 +22,20 @@ constexpr const char* kPlayer = "FPS Player";
 } // namespace
 
 void RewardedVideoHandler::bindGrantMethods(eng::MethodTable<RewardedVideoHandler>& t) {
-    t.bind("ShowResultCoins", &RewardedVideoHandler::ShowResultCoins);
-    t.bind("ShowResultUnlockAnyLevel", &RewardedVideoHandler::ShowResultUnlockAnyLevel);
-    t.bind("HandleShowResultGuns", &RewardedVideoHandler::HandleShowResultGuns);
-    t.bind("HandleShowResultTryWeapon", &RewardedVideoHandler::HandleShowResultTryWeapon);
-    t.bind("HandleShowResultRevival", &RewardedVideoHandler::HandleShowResultRevival);
-    t.bind("HandleShowResultRevivalCount", &RewardedVideoHandler::HandleShowResultRevivalCount);
-    t.bind("HandleShowResultMap2", &RewardedVideoHandler::HandleShowResultMap2);
-    t.bind("HandleShowResultDoubleReward", &RewardedVideoHandler::HandleShowResultDoubleReward);
-    t.bind("HandleShowResultSkipLevel", &RewardedVideoHandler::HandleShowResultSkipLevel);
-    t.bind("UpgradeWeapon", &RewardedVideoHandler::UpgradeWeapon);
-    t.bind("GetMedKitsAndGrenades", &RewardedVideoHandler::GetMedKitsAndGrenades);
-    t.bind("ResetTime", &RewardedVideoHandler::ResetTime);
-    t.bind("Restart", &RewardedVideoHandler::Restart);
-    t.bind("ResetTimeAndGrenade", &RewardedVideoHandler::ResetTimeAndGrenade);
+    ENG_BIND(t, ShowResultCoins);
+    ENG_BIND(t, ShowResultUnlockAnyLevel);
+    ENG_BIND(t, HandleShowResultGuns);
+    ENG_BIND(t, HandleShowResultTryWeapon);
+    ENG_BIND(t, HandleShowResultRevival);
+    ENG_BIND(t, HandleShowResultRevivalCount);
+    ENG_BIND(t, HandleShowResultMap2);
+    ENG_BIND(t, HandleShowResultDoubleReward);
+    ENG_BIND(t, HandleShowResultSkipLevel);
+    ENG_BIND(t, UpgradeWeapon);
+    ENG_BIND(t, GetMedKitsAndGrenades);
+    ENG_BIND(t, ResetTime);
+    ENG_BIND(t, Restart);
+    ENG_BIND(t, ResetTimeAndGrenade);
 }
 
 // ---------------------------------------------------------------- saved grants

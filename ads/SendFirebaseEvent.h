@@ -10,7 +10,5 @@ class SendFirebaseEvent : public eng::Component {
 
     void SendEvent(std::string EventName) { (void)EventName; }
 
-    static void bindMethods(eng::MethodTable<SendFirebaseEvent>& t) {
-        t.bind("SendEvent", &SendFirebaseEvent::SendEvent);
-    }
+    static void bindMethods(eng::MethodTable<SendFirebaseEvent>& t) { ENG_BIND(t, SendEvent); }
 };

@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 
 void AnimOff::bindMethods(eng::MethodTable<AnimOff>& t) {
-    t.bind("TurnOff", &AnimOff::TurnOff);
+    ENG_BIND(t, TurnOff);
 }
 
 void AnimOff::TurnOff(std::string Anim) {

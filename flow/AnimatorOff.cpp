@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 
 void AnimatorOff::bindMethods(eng::MethodTable<AnimatorOff>& t) {
-    t.bind("DoThis", &AnimatorOff::DoThis);
+    ENG_BIND(t, DoThis);
 }
 
 void AnimatorOff::start() {

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 
 void AutoDisableObject::bindMethods(eng::MethodTable<AutoDisableObject>& t) {
-    t.bind("DisabeObject", &AutoDisableObject::DisabeObject);
+    ENG_BIND(t, DisabeObject);
 }
 
 // A hide still pending from an earlier show would cut this one short: each show gets its full time.

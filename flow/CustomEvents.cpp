@@ -5,25 +5,25 @@
 #include "platform/physics/Collider.h"
 
 void CustomEvents::bindMethods(eng::MethodTable<CustomEvents>& t) {
-    t.bind("AnimationEndEvent", &CustomEvents::AnimationEndEvent);
-    t.bind("DestroyMyself", &CustomEvents::DestroyMyself);
-    t.bind("DestroyGameobject", &CustomEvents::DestroyGameobject);
-    t.bind("DisableGameObject", &CustomEvents::DisableGameObject);
-    t.bind("InstantiatGameobject", &CustomEvents::InstantiatGameobject);
-    t.bind("OnStoreEnable", &CustomEvents::OnStoreEnable);
-    t.bind("OnStoreDisable", &CustomEvents::OnStoreDisable);
-    t.bind("giveCommand", &CustomEvents::giveCommand);
-    t.bind("ActionOnStore", &CustomEvents::ActionOnStore);
-    t.bind("TaskCompleted", &CustomEvents::TaskCompleted);
-    t.bind("MainPanelUi", &CustomEvents::MainPanelUi);
-    t.bind("AddMats", &CustomEvents::AddMats);
-    t.bind("SubMats", &CustomEvents::SubMats);
-    t.bind("HealPlayer", &CustomEvents::HealPlayer);
-    t.bind("BuyBoostBtn", &CustomEvents::BuyBoostBtn);
-    t.bind("CallDialougeFun", &CustomEvents::CallDialougeFun);
-    t.bind("PickGun", &CustomEvents::PickGun);
-    t.bind("HandleFactions", &CustomEvents::HandleFactions);
-    t.bind("HudCanvasToggle", &CustomEvents::HudCanvasToggle);
+    ENG_BIND(t, AnimationEndEvent);
+    ENG_BIND(t, DestroyMyself);
+    ENG_BIND(t, DestroyGameobject);
+    ENG_BIND(t, DisableGameObject);
+    ENG_BIND(t, InstantiatGameobject);
+    ENG_BIND(t, OnStoreEnable);
+    ENG_BIND(t, OnStoreDisable);
+    ENG_BIND(t, giveCommand);
+    ENG_BIND(t, ActionOnStore);
+    ENG_BIND(t, TaskCompleted);
+    ENG_BIND(t, MainPanelUi);
+    ENG_BIND(t, AddMats);
+    ENG_BIND(t, SubMats);
+    ENG_BIND(t, HealPlayer);
+    ENG_BIND(t, BuyBoostBtn);
+    ENG_BIND(t, CallDialougeFun);
+    ENG_BIND(t, PickGun);
+    ENG_BIND(t, HandleFactions);
+    ENG_BIND(t, HudCanvasToggle);
 }
 
 void CustomEvents::awake() {

@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 
 void FakeLoadingScene::bindMethods(eng::MethodTable<FakeLoadingScene>& t) {
-    t.bind("TimeScaleOn", &FakeLoadingScene::TimeScaleOn);
+    ENG_BIND(t, TimeScaleOn);
 }
 
 void FakeLoadingScene::onEnable() {

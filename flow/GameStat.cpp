@@ -16,34 +16,34 @@
 #include <string>
 
 void GameStat::bindMethods(eng::MethodTable<GameStat>& t) {
-    t.bind("GiveWeaponOnTryWeapon", &GameStat::GiveWeaponOnTryWeapon);
-    t.bind("OnLevelFailed", &GameStat::OnLevelFailed);
-    t.bind("OnLevelCompleted", &GameStat::OnLevelCompleted);
-    t.bind("SetPaused", &GameStat::SetPaused);
-    t.bind("CheckGameState", &GameStat::CheckGameState);
-    t.bind("LoadRequiredLvlEnv", &GameStat::LoadRequiredLvlEnv);
-    t.bind("AdvanceEnvironment", &GameStat::AdvanceEnvironment);
-    t.bind("OnSelectHumanRole", &GameStat::OnSelectHumanRole);
+    ENG_BIND(t, GiveWeaponOnTryWeapon);
+    ENG_BIND(t, OnLevelFailed);
+    ENG_BIND(t, OnLevelCompleted);
+    ENG_BIND(t, SetPaused);
+    ENG_BIND(t, CheckGameState);
+    ENG_BIND(t, LoadRequiredLvlEnv);
+    ENG_BIND(t, AdvanceEnvironment);
+    ENG_BIND(t, OnSelectHumanRole);
     t.bindOverloads("OnSelectMonsterRole", static_cast<void (GameStat::*)()>(&GameStat::OnSelectMonsterRole),
                     static_cast<void (GameStat::*)(int)>(&GameStat::OnSelectMonsterRole));
-    t.bind("NoThanksDefaultRole", &GameStat::NoThanksDefaultRole);
-    t.bind("PrepareRoleSelection", &GameStat::PrepareRoleSelection);
-    t.bind("OnlyMeleePlayerWeapon", &GameStat::OnlyMeleePlayerWeapon);
-    t.bind("SetAutoShoot", &GameStat::SetAutoShoot);
-    t.bind("SetAutoAssist", &GameStat::SetAutoAssist);
-    t.bind("SelectBloodColor", &GameStat::SelectBloodColor);
-    t.bind("SettingsButtonWork", &GameStat::SettingsButtonWork);
-    t.bind("BackString", &GameStat::BackString);
-    t.bind("PlayBtnClickSFX", &GameStat::PlayBtnClickSFX);
-    t.bind("SetSensitiyvity", &GameStat::SetSensitiyvity);
-    t.bind("ShowInterMsg", &GameStat::ShowInterMsg);
-    t.bind("ShowInterstitialMsg", &GameStat::ShowInterstitialMsg);
-    t.bind("BannerCall", &GameStat::BannerCall);
-    t.bind("SendFailEvent", &GameStat::SendFailEvent);
-    t.bind("StopRepeatAd", &GameStat::StopRepeatAd);
-    t.bind("LoadThisScene", &GameStat::LoadThisScene);
-    t.bind("ShowNextLoading", &GameStat::ShowNextLoading);
-    t.bind("ShowRestartLoading", &GameStat::ShowRestartLoading);
+    ENG_BIND(t, NoThanksDefaultRole);
+    ENG_BIND(t, PrepareRoleSelection);
+    ENG_BIND(t, OnlyMeleePlayerWeapon);
+    ENG_BIND(t, SetAutoShoot);
+    ENG_BIND(t, SetAutoAssist);
+    ENG_BIND(t, SelectBloodColor);
+    ENG_BIND(t, SettingsButtonWork);
+    ENG_BIND(t, BackString);
+    ENG_BIND(t, PlayBtnClickSFX);
+    ENG_BIND(t, SetSensitiyvity);
+    ENG_BIND(t, ShowInterMsg);
+    ENG_BIND(t, ShowInterstitialMsg);
+    ENG_BIND(t, BannerCall);
+    ENG_BIND(t, SendFailEvent);
+    ENG_BIND(t, StopRepeatAd);
+    ENG_BIND(t, LoadThisScene);
+    ENG_BIND(t, ShowNextLoading);
+    ENG_BIND(t, ShowRestartLoading);
     bindLevelEndMethods(t);
     bindFailMethods(t);
 }

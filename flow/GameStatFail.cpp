@@ -41,26 +41,26 @@ const char* stateName(GameStat::GameState state) {
 } // namespace
 
 void GameStat::bindFailMethods(eng::MethodTable<GameStat>& t) {
-    t.bind("ForceLose", &GameStat::ForceLose);
-    t.bind("FailFunction", &GameStat::FailFunction);
-    t.bind("FailFunction2", &GameStat::FailFunction2);
-    t.bind("GiveHealthOnRewardedVideo", &GameStat::GiveHealthOnRewardedVideo);
-    t.bind("HealthParticleOn", &GameStat::HealthParticleOn);
-    t.bind("HealthParticleOff", &GameStat::HealthParticleOff);
-    t.bind("SetTimeToOne", &GameStat::SetTimeToOne);
-    t.bind("GiveHealth", &GameStat::GiveHealth);
-    t.bind("EquipWeaponAfterRevive", &GameStat::EquipWeaponAfterRevive);
-    t.bind("RevivalWeapon", &GameStat::RevivalWeapon);
-    t.bind("Pause", &GameStat::Pause);
-    t.bind("Resume", &GameStat::Resume);
-    t.bind("RestartRepeatAd", &GameStat::RestartRepeatAd);
-    t.bind("RetryWithFlameThrower", &GameStat::RetryWithFlameThrower);
-    t.bind("RetryOnTryWeapon", &GameStat::RetryOnTryWeapon);
-    t.bind("OpenRewardedGunPanel", &GameStat::OpenRewardedGunPanel);
-    t.bind("OnTryItNow", &GameStat::OnTryItNow);
-    t.bind("GiveWeapon", &GameStat::GiveWeapon);
-    t.bind("OpenInGameShop", &GameStat::OpenInGameShop);
-    t.bind("CloseInGameShop", &GameStat::CloseInGameShop);
+    ENG_BIND(t, ForceLose);
+    ENG_BIND(t, FailFunction);
+    ENG_BIND(t, FailFunction2);
+    ENG_BIND(t, GiveHealthOnRewardedVideo);
+    ENG_BIND(t, HealthParticleOn);
+    ENG_BIND(t, HealthParticleOff);
+    ENG_BIND(t, SetTimeToOne);
+    ENG_BIND(t, GiveHealth);
+    ENG_BIND(t, EquipWeaponAfterRevive);
+    ENG_BIND(t, RevivalWeapon);
+    ENG_BIND(t, Pause);
+    ENG_BIND(t, Resume);
+    ENG_BIND(t, RestartRepeatAd);
+    ENG_BIND(t, RetryWithFlameThrower);
+    ENG_BIND(t, RetryOnTryWeapon);
+    ENG_BIND(t, OpenRewardedGunPanel);
+    ENG_BIND(t, OnTryItNow);
+    ENG_BIND(t, GiveWeapon);
+    ENG_BIND(t, OpenInGameShop);
+    ENG_BIND(t, CloseInGameShop);
 }
 
 void GameStat::writeState(eng::StateWriter& out) const {

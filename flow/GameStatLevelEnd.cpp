@@ -54,22 +54,22 @@ void easeTowards(const eng::Ref<eng::Image>& bar, float target, float t) {
 } // namespace
 
 void GameStat::bindLevelEndMethods(eng::MethodTable<GameStat>& t) {
-    t.bind("CelebrationFunction", &GameStat::CelebrationFunction);
-    t.bind("CelebrationFunction2", &GameStat::CelebrationFunction2);
-    t.bind("MissionAccomplishedFunction", &GameStat::MissionAccomplishedFunction);
-    t.bind("MissionAccomplishedFunction2", &GameStat::MissionAccomplishedFunction2);
-    t.bind("CompleteFunction", &GameStat::CompleteFunction);
-    t.bind("SetPercentage", &GameStat::SetPercentage);
-    t.bind("SetBool", &GameStat::SetBool);
-    t.bind("SetReward", &GameStat::SetReward);
-    t.bind("ApplyFinalReward", &GameStat::ApplyFinalReward);
-    t.bind("IncreaseHideAndSeekLevelAccordingToRole", &GameStat::IncreaseHideAndSeekLevelAccordingToRole);
-    t.bind("Next", &GameStat::Next);
-    t.bind("Retry", &GameStat::Retry);
-    t.bind("Restart", &GameStat::Restart);
-    t.bind("SkipLevel", &GameStat::SkipLevel);
-    t.bind("ShowHomeLoading", &GameStat::ShowHomeLoading);
-    t.bind("LoadMenuScene", &GameStat::LoadMenuScene);
+    ENG_BIND(t, CelebrationFunction);
+    ENG_BIND(t, CelebrationFunction2);
+    ENG_BIND(t, MissionAccomplishedFunction);
+    ENG_BIND(t, MissionAccomplishedFunction2);
+    ENG_BIND(t, CompleteFunction);
+    ENG_BIND(t, SetPercentage);
+    ENG_BIND(t, SetBool);
+    ENG_BIND(t, SetReward);
+    ENG_BIND(t, ApplyFinalReward);
+    ENG_BIND(t, IncreaseHideAndSeekLevelAccordingToRole);
+    ENG_BIND(t, Next);
+    ENG_BIND(t, Retry);
+    ENG_BIND(t, Restart);
+    ENG_BIND(t, SkipLevel);
+    ENG_BIND(t, ShowHomeLoading);
+    ENG_BIND(t, LoadMenuScene);
 }
 
 int GameStat::writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, int kills, int headshots,

@@ -25,11 +25,11 @@ void addOnce(std::vector<eng::Ref<WaypointGroup>>& set, WaypointGroup* group) {
 } // namespace
 
 void LevelManager::bindMethods(eng::MethodTable<LevelManager>& t) {
-    t.bind("DelayedSpawnSeekerAndFlee", &LevelManager::DelayedSpawnSeekerAndFlee);
-    t.bind("ActivateFirstOfPoints", &LevelManager::ActivateFirstOfPoints);
-    t.bind("ActivateFirstInactiveChild", &LevelManager::ActivateFirstInactiveChild);
-    t.bind("SpawnSeeker", &LevelManager::SpawnSeeker);
-    t.bind("PlacePlayerAt", &LevelManager::PlacePlayerAt);
+    ENG_BIND(t, DelayedSpawnSeekerAndFlee);
+    ENG_BIND(t, ActivateFirstOfPoints);
+    ENG_BIND(t, ActivateFirstInactiveChild);
+    ENG_BIND(t, SpawnSeeker);
+    ENG_BIND(t, PlacePlayerAt);
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -28,14 +28,14 @@ constexpr float kTeleportDelay = 1.f;
 } // namespace
 
 void LevelSceneContext::bindMethods(eng::MethodTable<LevelSceneContext>& t) {
-    t.bind("EnableWinningDoor", &LevelSceneContext::EnableWinningDoor);
-    t.bind("TaskDone", &LevelSceneContext::TaskDone);
-    t.bind("OpenDoorCollider", &LevelSceneContext::OpenDoorCollider);
-    t.bind("CloseDoorCollider", &LevelSceneContext::CloseDoorCollider);
-    t.bind("TurnOnTaskCanvas", &LevelSceneContext::TurnOnTaskCanvas);
-    t.bind("TurnOffTaskCanvas", &LevelSceneContext::TurnOffTaskCanvas);
-    t.bind("SetRandomeTask", &LevelSceneContext::SetRandomeTask);
-    t.bind("Teleport", &LevelSceneContext::Teleport);
+    ENG_BIND(t, EnableWinningDoor);
+    ENG_BIND(t, TaskDone);
+    ENG_BIND(t, OpenDoorCollider);
+    ENG_BIND(t, CloseDoorCollider);
+    ENG_BIND(t, TurnOnTaskCanvas);
+    ENG_BIND(t, TurnOffTaskCanvas);
+    ENG_BIND(t, SetRandomeTask);
+    ENG_BIND(t, Teleport);
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -12,10 +12,10 @@
 #include <string>
 
 void Multiplayer::bindMethods(eng::MethodTable<Multiplayer>& t) {
-    t.bind("DecreaseCounter", &Multiplayer::DecreaseCounter);
-    t.bind("FailFunction", &Multiplayer::FailFunction);
-    t.bind("CreateNewEnemy", &Multiplayer::CreateNewEnemy);
-    t.bind("CreateNewPlayer", &Multiplayer::CreateNewPlayer);
+    ENG_BIND(t, DecreaseCounter);
+    ENG_BIND(t, FailFunction);
+    ENG_BIND(t, CreateNewEnemy);
+    ENG_BIND(t, CreateNewPlayer);
 }
 
 // The level flow beside the match is switched off as soon as the match exists, so none of its

@@ -31,13 +31,13 @@ void growToSlots(std::vector<std::string>& saved, const char* field) {
 } // namespace
 
 void MultiplayerLoading::bindMethods(eng::MethodTable<MultiplayerLoading>& t) {
-    t.bind("DecreaseTimer", &MultiplayerLoading::DecreaseTimer);
-    t.bind("SetOpponent", &MultiplayerLoading::SetOpponent);
-    t.bind("SetPlayer", &MultiplayerLoading::SetPlayer);
+    ENG_BIND(t, DecreaseTimer);
+    ENG_BIND(t, SetOpponent);
+    ENG_BIND(t, SetPlayer);
     // Two steps whose names differ only in case: the first waits for the final loading, the second loads.
-    t.bind("LoadGameplayScene", &MultiplayerLoading::LoadGameplayScene);
-    t.bind("ShowFinalLoading", &MultiplayerLoading::ShowFinalLoading);
-    t.bind("LoadGamePlayScene", &MultiplayerLoading::LoadGamePlayScene);
+    ENG_BIND(t, LoadGameplayScene);
+    ENG_BIND(t, ShowFinalLoading);
+    ENG_BIND(t, LoadGamePlayScene);
 }
 
 void MultiplayerLoading::awake() {

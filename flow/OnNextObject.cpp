@@ -3,7 +3,7 @@
 #include "platform/core/SceneRefs.h"
 
 void OnNextObject::bindMethods(eng::MethodTable<OnNextObject>& t) {
-    t.bind("ActiveNewObject", &OnNextObject::ActiveNewObject);
+    ENG_BIND(t, ActiveNewObject);
 }
 
 void OnNextObject::start() {

@@ -25,7 +25,7 @@ void hideAll(const std::vector<eng::Ref<eng::GameObject>>& objects) {
 }
 
 void PlayerWin::bindMethods(eng::MethodTable<PlayerWin>& t) {
-    t.bind("DeterminWinerOnPlayerRole", &PlayerWin::DeterminWinerOnPlayerRole);
+    ENG_BIND(t, DeterminWinerOnPlayerRole);
 }
 
 int PlayerWin::humanIndex() const {

@@ -23,12 +23,12 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void ReviveScript::bindMethods(eng::MethodTable<ReviveScript>& t) {
-    t.bind("ShowRevivePanel", &ReviveScript::ShowRevivePanel);
-    t.bind("HideRevivePanel", &ReviveScript::HideRevivePanel);
-    t.bind("ReviveButtonWork", &ReviveScript::ReviveButtonWork);
-    t.bind("StopReviveSequence", &ReviveScript::StopReviveSequence);
-    t.bind("DecreaseCounter", &ReviveScript::DecreaseCounter);
-    t.bind("Countdown", &ReviveScript::Countdown);
+    ENG_BIND(t, ShowRevivePanel);
+    ENG_BIND(t, HideRevivePanel);
+    ENG_BIND(t, ReviveButtonWork);
+    ENG_BIND(t, StopReviveSequence);
+    ENG_BIND(t, DecreaseCounter);
+    ENG_BIND(t, Countdown);
 }
 
 void ReviveScript::awake() {

@@ -13,7 +13,5 @@ class SkipLevel : public eng::Component {
         }
     }
 
-    static void bindMethods(eng::MethodTable<SkipLevel>& t) {
-        t.bind("FunctionCall", &SkipLevel::FunctionCall);
-    }
+    static void bindMethods(eng::MethodTable<SkipLevel>& t) { ENG_BIND(t, FunctionCall); }
 };

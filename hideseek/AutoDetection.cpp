@@ -35,7 +35,7 @@ FPSPlayer* playerBody() {
 } // namespace
 
 void AutoDetection::bindMethods(eng::MethodTable<AutoDetection>& t) {
-    t.bind("TurnOnPlayerDoor", &AutoDetection::TurnOnPlayerDoor);
+    ENG_BIND(t, TurnOnPlayerDoor);
 }
 
 void AutoDetection::onEnable() {

@@ -30,12 +30,12 @@ int wholeSecondsUp(float seconds) {
 } // namespace
 
 void GameplayTimerController::bindMethods(eng::MethodTable<GameplayTimerController>& t) {
-    t.bind("StartInitialCountdown", &GameplayTimerController::StartInitialCountdown);
-    t.bind("StopRoundTimer", &GameplayTimerController::StopRoundTimer);
-    t.bind("StopAllTimersOnWin", &GameplayTimerController::StopAllTimersOnWin);
-    t.bind("FiveSecondsLeft", &GameplayTimerController::FiveSecondsLeft);
-    t.bind("UpdateTimerUI", &GameplayTimerController::UpdateTimerUI);
-    t.bind("SetControls", &GameplayTimerController::SetControls);
+    ENG_BIND(t, StartInitialCountdown);
+    ENG_BIND(t, StopRoundTimer);
+    ENG_BIND(t, StopAllTimersOnWin);
+    ENG_BIND(t, FiveSecondsLeft);
+    ENG_BIND(t, UpdateTimerUI);
+    ENG_BIND(t, SetControls);
 }
 
 std::string GameplayTimerController::clockText(float seconds) {

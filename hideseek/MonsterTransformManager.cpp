@@ -27,16 +27,16 @@ template <class List> bool inRange(const List& list, int i) {
 } // namespace
 
 void MonsterTransformManager::bindMethods(eng::MethodTable<MonsterTransformManager>& t) {
-    t.bind("disableattacklayer", &MonsterTransformManager::disableattacklayer);
-    t.bind("TransformBasedOnLevel", &MonsterTransformManager::TransformBasedOnLevel);
-    t.bind("ShowCutsceneBody", &MonsterTransformManager::ShowCutsceneBody);
-    t.bind("ShowDeathCutsceneBody", &MonsterTransformManager::ShowDeathCutsceneBody);
-    t.bind("HideCutsceneBody", &MonsterTransformManager::HideCutsceneBody);
-    t.bind("EnforceVisualGuard", &MonsterTransformManager::EnforceVisualGuard);
-    t.bind("StartAttacking", &MonsterTransformManager::StartAttacking);
-    t.bind("TurnOnCurrentHumansKey", &MonsterTransformManager::TurnOnCurrentHumansKey);
-    t.bind("TurnOffPlayersHands", &MonsterTransformManager::TurnOffPlayersHands);
-    t.bind("SetHumanUiCrossIcon", &MonsterTransformManager::SetHumanUiCrossIcon);
+    ENG_BIND(t, disableattacklayer);
+    ENG_BIND(t, TransformBasedOnLevel);
+    ENG_BIND(t, ShowCutsceneBody);
+    ENG_BIND(t, ShowDeathCutsceneBody);
+    ENG_BIND(t, HideCutsceneBody);
+    ENG_BIND(t, EnforceVisualGuard);
+    ENG_BIND(t, StartAttacking);
+    ENG_BIND(t, TurnOnCurrentHumansKey);
+    ENG_BIND(t, TurnOffPlayersHands);
+    ENG_BIND(t, SetHumanUiCrossIcon);
 }
 
 MonsterData* MonsterTransformManager::currentMonster() {

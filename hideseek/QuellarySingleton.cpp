@@ -26,21 +26,21 @@ constexpr int kCoinRedraws = 10; // draws after the first while the pick repeats
 } // namespace
 
 void QuellarySingleton::bindMethods(eng::MethodTable<QuellarySingleton>& t) {
-    t.bind("startingGame", &QuellarySingleton::startingGame);
-    t.bind("startAi", &QuellarySingleton::startAi);
-    t.bind("startAiFromQuellarySignlton", &QuellarySingleton::startAiFromQuellarySignlton);
+    ENG_BIND(t, startingGame);
+    ENG_BIND(t, startAi);
+    ENG_BIND(t, startAiFromQuellarySignlton);
     // By name the delay comes from the listener's argument; none reads as 0, which starts at once like the
     // form without a delay.
     t.bind("StartGameplayAfterDelay",
            static_cast<void (QuellarySingleton::*)(float)>(&QuellarySingleton::StartGameplayAfterDelay));
-    t.bind("StopGameplay", &QuellarySingleton::StopGameplay);
-    t.bind("BeginGame", &QuellarySingleton::BeginGame);
-    t.bind("StopTime", &QuellarySingleton::StopTime);
-    t.bind("ReleaseTimeLock", &QuellarySingleton::ReleaseTimeLock);
-    t.bind("PlayCoinPickup", &QuellarySingleton::PlayCoinPickup);
-    t.bind("PlayDoorOpen", &QuellarySingleton::PlayDoorOpen);
-    t.bind("PlayKeyPickup", &QuellarySingleton::PlayKeyPickup);
-    t.bind("PlayWinAudio", &QuellarySingleton::PlayWinAudio);
+    ENG_BIND(t, StopGameplay);
+    ENG_BIND(t, BeginGame);
+    ENG_BIND(t, StopTime);
+    ENG_BIND(t, ReleaseTimeLock);
+    ENG_BIND(t, PlayCoinPickup);
+    ENG_BIND(t, PlayDoorOpen);
+    ENG_BIND(t, PlayKeyPickup);
+    ENG_BIND(t, PlayWinAudio);
 }
 
 bool QuellarySingleton::musicOn(eng::World& world) {

@@ -31,7 +31,7 @@ template <class T> std::vector<eng::Ref<T>> refsOf(const std::vector<T*>& all) {
 } // namespace
 
 void RagdollDeath::bindMethods(eng::MethodTable<RagdollDeath>& t) {
-    t.bind("FreezeRagdoll", &RagdollDeath::FreezeRagdoll);
+    ENG_BIND(t, FreezeRagdoll);
 }
 
 void RagdollDeath::awake() {

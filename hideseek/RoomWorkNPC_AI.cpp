@@ -41,12 +41,12 @@ const char* toString(RoomWorkNPC_AI::AIState state) {
 }
 
 void RoomWorkNPC_AI::bindMethods(eng::MethodTable<RoomWorkNPC_AI>& t) {
-    t.bind("GoWorkAfterPause", &RoomWorkNPC_AI::GoWorkAfterPause);
-    t.bind("Kill", &RoomWorkNPC_AI::Kill);
-    t.bind("Set_AI_UiIcon", &RoomWorkNPC_AI::Set_AI_UiIcon);
-    t.bind("SetIndicatorColor", &RoomWorkNPC_AI::SetIndicatorColor);
-    t.bind("ResetPanicLoop", &RoomWorkNPC_AI::ResetPanicLoop);
-    t.bind("ResetVoiceLoop", &RoomWorkNPC_AI::ResetVoiceLoop);
+    ENG_BIND(t, GoWorkAfterPause);
+    ENG_BIND(t, Kill);
+    ENG_BIND(t, Set_AI_UiIcon);
+    ENG_BIND(t, SetIndicatorColor);
+    ENG_BIND(t, ResetPanicLoop);
+    ENG_BIND(t, ResetVoiceLoop);
 }
 
 int RoomWorkNPC_AI::PickNoRepeat(eng::Random& random, int count, int last, int draws) {

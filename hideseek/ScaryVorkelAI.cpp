@@ -25,7 +25,7 @@ constexpr float kWalkingSpeedSq = 0.1f;
 } // namespace
 
 void ScaryVorkelAI::bindMethods(eng::MethodTable<ScaryVorkelAI>& t) {
-    t.bind("SetFrozenState", &ScaryVorkelAI::SetFrozenState);
+    ENG_BIND(t, SetFrozenState);
 }
 
 void ScaryVorkelAI::awake() {

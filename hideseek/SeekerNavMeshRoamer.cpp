@@ -12,8 +12,8 @@ constexpr double kFirstRepath = 0.5; // seconds after being enabled
 }
 
 void SeekerNavMeshRoamer::bindMethods(eng::MethodTable<SeekerNavMeshRoamer>& t) {
-    t.bind("ForceRepath", &SeekerNavMeshRoamer::ForceRepath);
-    t.bind("AutoFindSurface", &SeekerNavMeshRoamer::AutoFindSurface);
+    ENG_BIND(t, ForceRepath);
+    ENG_BIND(t, AutoFindSurface);
 }
 
 void SeekerNavMeshRoamer::awake() {

@@ -12,7 +12,7 @@
 #include <cmath>
 
 void SeekerSpawnManager::bindMethods(eng::MethodTable<SeekerSpawnManager>& t) {
-    t.bind("DespawnActiveSeeker", &SeekerSpawnManager::DespawnActiveSeeker);
+    ENG_BIND(t, DespawnActiveSeeker);
 }
 
 std::size_t SeekerSpawnManager::EntryIndexForLevel(int levelIndex) {

@@ -18,7 +18,7 @@ constexpr float kTurnRate = 10.f;
 } // namespace
 
 void SimpleHiderAI::bindMethods(eng::MethodTable<SimpleHiderAI>& t) {
-    t.bind("WaitAndNext", &SimpleHiderAI::WaitAndNext);
+    ENG_BIND(t, WaitAndNext);
 }
 
 void SimpleHiderAI::awake() {

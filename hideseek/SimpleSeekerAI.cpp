@@ -25,10 +25,10 @@ constexpr float kMovingSqrSpeed = 0.01f;
 } // namespace
 
 void SimpleSeekerAI::bindMethods(eng::MethodTable<SimpleSeekerAI>& t) {
-    t.bind("SetFrozenState", &SimpleSeekerAI::SetFrozenState);
-    t.bind("PlayVictory", &SimpleSeekerAI::PlayVictory);
-    t.bind("PlayLose", &SimpleSeekerAI::PlayLose);
-    t.bind("PlayTakeDamage", &SimpleSeekerAI::PlayTakeDamage);
+    ENG_BIND(t, SetFrozenState);
+    ENG_BIND(t, PlayVictory);
+    ENG_BIND(t, PlayLose);
+    ENG_BIND(t, PlayTakeDamage);
 }
 
 bool SimpleSeekerAI::IsDead(const eng::GameObject* target) {

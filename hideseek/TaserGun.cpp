@@ -21,8 +21,8 @@ constexpr int kRayMask = -5;
 } // namespace
 
 void TaserGun::bindMethods(eng::MethodTable<TaserGun>& t) {
-    t.bind("Shoot", &TaserGun::Shoot);
-    t.bind("OnShoot", &TaserGun::OnShoot);
+    ENG_BIND(t, Shoot);
+    ENG_BIND(t, OnShoot);
 }
 
 void TaserGun::start() {

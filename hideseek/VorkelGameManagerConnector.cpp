@@ -18,9 +18,9 @@ constexpr float kFailPanelDelay = 3.f;
 } // namespace
 
 void VorkelGameManagerConnector::bindMethods(eng::MethodTable<VorkelGameManagerConnector>& t) {
-    t.bind("ShowFailPanel", &VorkelGameManagerConnector::ShowFailPanel);
-    t.bind("PlayerInDanger", &VorkelGameManagerConnector::PlayerInDanger);
-    t.bind("PlayerKilled", &VorkelGameManagerConnector::PlayerKilled);
+    ENG_BIND(t, ShowFailPanel);
+    ENG_BIND(t, PlayerInDanger);
+    ENG_BIND(t, PlayerKilled);
 }
 
 void VorkelGameManagerConnector::awake() {

@@ -28,8 +28,8 @@ void show(const eng::Ref<eng::GameObject>& obj) {
 } // namespace
 
 void CameraControl::bindMethods(eng::MethodTable<CameraControl>& t) {
-    t.bind("TurnOffGrandViewCamera", &CameraControl::TurnOffGrandViewCamera);
-    t.bind("ShowWeaponCamera", &CameraControl::ShowWeaponCamera);
+    ENG_BIND(t, TurnOffGrandViewCamera);
+    ENG_BIND(t, ShowWeaponCamera);
 }
 
 // The weapons read the player and the weapon root from here before their first frame, so the links are

@@ -54,12 +54,12 @@ bool blocksInZoom(const WeaponBehavior& weapon) {
 } // namespace
 
 void FPSPlayer::bindMethods(eng::MethodTable<FPSPlayer>& t) {
-    t.bind("Die", &FPSPlayer::Die);
-    t.bind("DieAfterDelay", &FPSPlayer::DieAfterDelay);
-    t.bind("UpdateHitTime", &FPSPlayer::UpdateHitTime);
-    t.bind("ActivateBulletTime", &FPSPlayer::ActivateBulletTime);
-    t.bind("PlayerDelayDeath", &FPSPlayer::PlayerDelayDeath);
-    t.bind("OnRevive", &FPSPlayer::OnRevive);
+    ENG_BIND(t, Die);
+    ENG_BIND(t, DieAfterDelay);
+    ENG_BIND(t, UpdateHitTime);
+    ENG_BIND(t, ActivateBulletTime);
+    ENG_BIND(t, PlayerDelayDeath);
+    ENG_BIND(t, OnRevive);
 }
 
 // ---------------------------------------------------------------- set-up

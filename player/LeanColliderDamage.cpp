@@ -7,7 +7,7 @@
 #include "player/FPSPlayer.h"
 
 void LeanColliderDamage::bindMethods(eng::MethodTable<LeanColliderDamage>& t) {
-    t.bind("ApplyDamage", &LeanColliderDamage::ApplyDamage);
+    ENG_BIND(t, ApplyDamage);
 }
 
 void LeanColliderDamage::start() {

@@ -19,7 +19,7 @@ PlayerWeapons* playerInventory(eng::World& world) {
 } // namespace
 
 void PickupGun::bindMethods(eng::MethodTable<PickupGun>& t) {
-    t.bind("RemoveItem", &PickupGun::RemoveItem);
+    ENG_BIND(t, RemoveItem);
 }
 
 void PickupGun::start() {

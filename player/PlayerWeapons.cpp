@@ -36,18 +36,18 @@ float randomSign(eng::Random& random) {
 } // namespace
 
 void PlayerWeapons::bindMethods(eng::MethodTable<PlayerWeapons>& t) {
-    t.bind("PickupGunWork", &PlayerWeapons::PickupGunWork);
-    t.bind("RevivalGun", &PlayerWeapons::RevivalGun);
-    t.bind("PickupGunWorkTryWeapon", &PlayerWeapons::PickupGunWorkTryWeapon);
-    t.bind("PickupGunWork2", &PlayerWeapons::PickupGunWork2);
-    t.bind("OffEmptyGun", &PlayerWeapons::OffEmptyGun);
-    t.bind("SetAmmo", &PlayerWeapons::SetAmmo);
-    t.bind("SetAmmoTryWeapon", &PlayerWeapons::SetAmmoTryWeapon);
-    t.bind("GiveAllWeaponsAndAmmo", &PlayerWeapons::GiveAllWeaponsAndAmmo);
-    t.bind("DropWeapon", &PlayerWeapons::DropWeapon);
-    t.bind("UpdateTotalWeapons", &PlayerWeapons::UpdateTotalWeapons);
-    t.bind("OnGrenade", &PlayerWeapons::OnGrenade);
-    t.bind("OffGrenade", &PlayerWeapons::OffGrenade);
+    ENG_BIND(t, PickupGunWork);
+    ENG_BIND(t, RevivalGun);
+    ENG_BIND(t, PickupGunWorkTryWeapon);
+    ENG_BIND(t, PickupGunWork2);
+    ENG_BIND(t, OffEmptyGun);
+    ENG_BIND(t, SetAmmo);
+    ENG_BIND(t, SetAmmoTryWeapon);
+    ENG_BIND(t, GiveAllWeaponsAndAmmo);
+    ENG_BIND(t, DropWeapon);
+    ENG_BIND(t, UpdateTotalWeapons);
+    ENG_BIND(t, OnGrenade);
+    ENG_BIND(t, OffGrenade);
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -25,7 +25,7 @@ constexpr float kDeadZoneParentTime = 0.1f;
 } // namespace
 
 void ShellEjection::bindMethods(eng::MethodTable<ShellEjection>& t) {
-    t.bind("CheckParent", &ShellEjection::CheckParent);
+    ENG_BIND(t, CheckParent);
 }
 
 void ShellEjection::findPlayer() {

@@ -10,7 +10,7 @@
 #include <string>
 
 void SwitchWeapon::bindMethods(eng::MethodTable<SwitchWeapon>& t) {
-    t.bind("ChangeWeapon", &SwitchWeapon::ChangeWeapon);
+    ENG_BIND(t, ChangeWeapon);
 }
 
 void SwitchWeapon::start() {

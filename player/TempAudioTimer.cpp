@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 
 void TempAudioTimer::bindMethods(eng::MethodTable<TempAudioTimer>& t) {
-    t.bind("COroutine", &TempAudioTimer::COroutine);
+    ENG_BIND(t, COroutine);
 }
 
 void TempAudioTimer::startTimer(float seconds) {

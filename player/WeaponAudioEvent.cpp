@@ -5,12 +5,12 @@
 #include "platform/log/Log.h"
 
 void WeaponAudioEvent::bindMethods(eng::MethodTable<WeaponAudioEvent>& t) {
-    t.bind("PlayFireSound", &WeaponAudioEvent::PlayFireSound);
-    t.bind("PlayReloadSound", &WeaponAudioEvent::PlayReloadSound);
-    t.bind("PlaySwitchWeaponSound", &WeaponAudioEvent::PlaySwitchWeaponSound);
-    t.bind("PlayMeleeSound", &WeaponAudioEvent::PlayMeleeSound);
-    t.bind("StepSound", &WeaponAudioEvent::StepSound);
-    t.bind("Play_BulletInSFX", &WeaponAudioEvent::Play_BulletInSFX);
+    ENG_BIND(t, PlayFireSound);
+    ENG_BIND(t, PlayReloadSound);
+    ENG_BIND(t, PlaySwitchWeaponSound);
+    ENG_BIND(t, PlayMeleeSound);
+    ENG_BIND(t, StepSound);
+    ENG_BIND(t, Play_BulletInSFX);
 }
 
 void WeaponAudioEvent::awake() {

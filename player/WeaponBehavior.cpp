@@ -45,22 +45,22 @@ template <class C> C* componentOn(const eng::Ref<eng::GameObject>& obj) {
 } // namespace
 
 void WeaponBehavior::bindMethods(eng::MethodTable<WeaponBehavior>& t) {
-    t.bind("InitializeWeapon", &WeaponBehavior::InitializeWeapon);
-    t.bind("Fire", &WeaponBehavior::Fire);
-    t.bind("CancelWeaponPull", &WeaponBehavior::CancelWeaponPull);
-    t.bind("KnifeFuncions", &WeaponBehavior::KnifeFuncions);
-    t.bind("FireOneShot", &WeaponBehavior::FireOneShot);
-    t.bind("Reload", &WeaponBehavior::Reload);
-    t.bind("MuzzFlash", &WeaponBehavior::MuzzFlash);
-    t.bind("SpawnShell", &WeaponBehavior::SpawnShell);
-    t.bind("ReloadOff", &WeaponBehavior::ReloadOff);
-    t.bind("DoFireOfGrenade", &WeaponBehavior::DoFireOfGrenade);
-    t.bind("OffFire", &WeaponBehavior::OffFire);
-    t.bind("ChangeGrenade", &WeaponBehavior::ChangeGrenade);
-    t.bind("FlameFlagTrue", &WeaponBehavior::FlameFlagTrue);
-    t.bind("FlameFlagFalse", &WeaponBehavior::FlameFlagFalse);
-    t.bind("FlameThrowerFunction", &WeaponBehavior::FlameThrowerFunction);
-    t.bind("MakeDeathToFighter", &WeaponBehavior::MakeDeathToFighter);
+    ENG_BIND(t, InitializeWeapon);
+    ENG_BIND(t, Fire);
+    ENG_BIND(t, CancelWeaponPull);
+    ENG_BIND(t, KnifeFuncions);
+    ENG_BIND(t, FireOneShot);
+    ENG_BIND(t, Reload);
+    ENG_BIND(t, MuzzFlash);
+    ENG_BIND(t, SpawnShell);
+    ENG_BIND(t, ReloadOff);
+    ENG_BIND(t, DoFireOfGrenade);
+    ENG_BIND(t, OffFire);
+    ENG_BIND(t, ChangeGrenade);
+    ENG_BIND(t, FlameFlagTrue);
+    ENG_BIND(t, FlameFlagFalse);
+    ENG_BIND(t, FlameThrowerFunction);
+    ENG_BIND(t, MakeDeathToFighter);
 }
 
 // ---------------------------------------------------------------- shared reads

@@ -68,7 +68,7 @@ const SurfaceRule& surfaceOf(std::string_view tag) {
 } // namespace
 
 void WeaponEffects::bindMethods(eng::MethodTable<WeaponEffects>& t) {
-    t.bind("BloodOff", &WeaponEffects::BloodOff);
+    ENG_BIND(t, BloodOff);
 }
 
 void WeaponEffects::start() {

@@ -10,7 +10,7 @@ constexpr float kLowPitchShare = 0.75f;
 }
 
 void AppleFall::bindMethods(eng::MethodTable<AppleFall>& t) {
-    t.bind("ApplyDamage", &AppleFall::ApplyDamage);
+    ENG_BIND(t, ApplyDamage);
 }
 
 void AppleFall::start() {

@@ -13,8 +13,8 @@ constexpr double kCheckPeriod = 0.1;
 } // namespace
 
 void BreakableObject::bindMethods(eng::MethodTable<BreakableObject>& t) {
-    t.bind("ApplyDamage", &BreakableObject::ApplyDamage);
-    t.bind("DetectBroken", &BreakableObject::DetectBroken);
+    ENG_BIND(t, ApplyDamage);
+    ENG_BIND(t, DetectBroken);
 }
 
 void BreakableObject::start() {

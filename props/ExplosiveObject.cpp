@@ -15,10 +15,10 @@ constexpr double kSoundCheckPeriod = 0.2;
 } // namespace
 
 void ExplosiveObject::bindMethods(eng::MethodTable<ExplosiveObject>& t) {
-    t.bind("ApplyDamage", &ExplosiveObject::ApplyDamage);
-    t.bind("ResetExplosiveObject", &ExplosiveObject::ResetExplosiveObject);
-    t.bind("Detonate", &ExplosiveObject::Detonate);
-    t.bind("DetectDestroyed", &ExplosiveObject::DetectDestroyed);
+    ENG_BIND(t, ApplyDamage);
+    ENG_BIND(t, ResetExplosiveObject);
+    ENG_BIND(t, Detonate);
+    ENG_BIND(t, DetectDestroyed);
 }
 
 void ExplosiveObject::start() {

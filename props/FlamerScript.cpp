@@ -28,17 +28,17 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void FlamerScript::bindMethods(eng::MethodTable<FlamerScript>& t) {
-    t.bind("FlameStartMyabe", &FlamerScript::FlameStartMyabe);
-    t.bind("FlamerButtonWork", &FlamerScript::FlamerButtonWork);
-    t.bind("OpenFlamerPanel", &FlamerScript::OpenFlamerPanel);
-    t.bind("UseFlamerOnReward", &FlamerScript::UseFlamerOnReward);
-    t.bind("HandleShowResult", &FlamerScript::HandleShowResult);
-    t.bind("FlamerButtonWorkInfinity", &FlamerScript::FlamerButtonWorkInfinity);
-    t.bind("GiveFlamerReward", &FlamerScript::GiveFlamerReward);
-    t.bind("ShowRewardedAd", &FlamerScript::ShowRewardedAd);
-    t.bind("DecreaseCounter", &FlamerScript::DecreaseCounter);
-    t.bind("DoThis", &FlamerScript::DoThis);
-    t.bind("DoThis2", &FlamerScript::DoThis2);
+    ENG_BIND(t, FlameStartMyabe);
+    ENG_BIND(t, FlamerButtonWork);
+    ENG_BIND(t, OpenFlamerPanel);
+    ENG_BIND(t, UseFlamerOnReward);
+    ENG_BIND(t, HandleShowResult);
+    ENG_BIND(t, FlamerButtonWorkInfinity);
+    ENG_BIND(t, GiveFlamerReward);
+    ENG_BIND(t, ShowRewardedAd);
+    ENG_BIND(t, DecreaseCounter);
+    ENG_BIND(t, DoThis);
+    ENG_BIND(t, DoThis2);
 }
 
 void FlamerScript::awake() {

@@ -7,8 +7,8 @@
 #include "props/ExplosionBlast.h"
 
 void GrenadeObject::bindMethods(eng::MethodTable<GrenadeObject>& t) {
-    t.bind("Fuse", &GrenadeObject::Fuse);
-    t.bind("Explode", &GrenadeObject::Explode);
+    ENG_BIND(t, Fuse);
+    ENG_BIND(t, Explode);
 }
 
 void GrenadeObject::onEnable() {

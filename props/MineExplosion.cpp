@@ -21,9 +21,9 @@ constexpr int kNpcLayer = 13;
 } // namespace
 
 void MineExplosion::bindMethods(eng::MethodTable<MineExplosion>& t) {
-    t.bind("ApplyDamage", &MineExplosion::ApplyDamage);
-    t.bind("Detonate", &MineExplosion::Detonate);
-    t.bind("DetectDestroyed", &MineExplosion::DetectDestroyed);
+    ENG_BIND(t, ApplyDamage);
+    ENG_BIND(t, Detonate);
+    ENG_BIND(t, DetectDestroyed);
 }
 
 void MineExplosion::start() {

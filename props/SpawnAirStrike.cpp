@@ -23,12 +23,12 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void SpawnAirStrike::bindMethods(eng::MethodTable<SpawnAirStrike>& t) {
-    t.bind("StartAirStrike", &SpawnAirStrike::StartAirStrike);
-    t.bind("TryUseAirStrike", &SpawnAirStrike::TryUseAirStrike);
-    t.bind("HandleShowResult", &SpawnAirStrike::HandleShowResult);
-    t.bind("ShowRewardedAd", &SpawnAirStrike::ShowRewardedAd);
-    t.bind("DecreaseCounter", &SpawnAirStrike::DecreaseCounter);
-    t.bind("KillAllEnemies", &SpawnAirStrike::KillAllEnemies);
+    ENG_BIND(t, StartAirStrike);
+    ENG_BIND(t, TryUseAirStrike);
+    ENG_BIND(t, HandleShowResult);
+    ENG_BIND(t, ShowRewardedAd);
+    ENG_BIND(t, DecreaseCounter);
+    ENG_BIND(t, KillAllEnemies);
 }
 
 void SpawnAirStrike::awake() {

@@ -13,8 +13,8 @@ constexpr float kFallAngle = -90.f; // about its own x axis: over onto its back
 } // namespace
 
 void TargetTrainingHealth::bindMethods(eng::MethodTable<TargetTrainingHealth>& t) {
-    t.bind("DisableThis", &TargetTrainingHealth::DisableThis);
-    t.bind("FallOver", &TargetTrainingHealth::FallOver);
+    ENG_BIND(t, DisableThis);
+    ENG_BIND(t, FallOver);
 }
 
 void TargetTrainingHealth::takeWeaponHit(const WeaponHit& hit) {

@@ -35,7 +35,7 @@ class ClickCounter : public eng::Component {
     std::string storeKey;
 
     void Count();
-    static void bindMethods(eng::MethodTable<ClickCounter>& t) { t.bind("Count", &ClickCounter::Count); }
+    static void bindMethods(eng::MethodTable<ClickCounter>& t) { ENG_BIND(t, Count); }
 };
 
 } // namespace scenes

@@ -41,7 +41,7 @@ bool partOf(const eng::Transform& t, const eng::GameObject& obj) {
 } // namespace
 
 void AI::bindMethods(eng::MethodTable<AI>& t) {
-    t.bind("StopWalk", &AI::StopWalk);
+    ENG_BIND(t, StopWalk);
 }
 
 void AI::onEnable() {

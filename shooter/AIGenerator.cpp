@@ -18,7 +18,7 @@
 #include <algorithm>
 
 void AIGenerator::bindMethods(eng::MethodTable<AIGenerator>& t) {
-    t.bind("EnemyStarting", &AIGenerator::EnemyStarting);
+    ENG_BIND(t, EnemyStarting);
 }
 
 void AIGenerator::takeReferences() {

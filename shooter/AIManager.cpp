@@ -13,8 +13,8 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void AIManager::bindMethods(eng::MethodTable<AIManager>& t) {
-    t.bind("SpawnMethod", &AIManager::SpawnMethod);
-    t.bind("SpawnEnemy", &AIManager::SpawnEnemy);
+    ENG_BIND(t, SpawnMethod);
+    ENG_BIND(t, SpawnEnemy);
 }
 
 void AIManager::awake() {

@@ -32,8 +32,8 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void CoverFireController::bindMethods(eng::MethodTable<CoverFireController>& t) {
-    t.bind("SetDestination", &CoverFireController::SetDestination);
-    t.bind("StopDestination", &CoverFireController::StopDestination);
+    ENG_BIND(t, SetDestination);
+    ENG_BIND(t, StopDestination);
 }
 
 void CoverFireController::awake() {

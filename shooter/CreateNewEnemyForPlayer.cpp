@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 
 void CreateNewEnemyForPlayer::bindMethods(eng::MethodTable<CreateNewEnemyForPlayer>& t) {
-    t.bind("InstantiateEnemy", &CreateNewEnemyForPlayer::InstantiateEnemy);
-    t.bind("InstantiateEnemy2", &CreateNewEnemyForPlayer::InstantiateEnemy2);
+    ENG_BIND(t, InstantiateEnemy);
+    ENG_BIND(t, InstantiateEnemy2);
 }
 
 void CreateNewEnemyForPlayer::InstantiateEnemy(int EnemyNumber) {

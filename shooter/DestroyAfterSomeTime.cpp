@@ -3,7 +3,7 @@
 #include "platform/core/World.h"
 
 void DestroyAfterSomeTime::bindMethods(eng::MethodTable<DestroyAfterSomeTime>& t) {
-    t.bind("DestroyThis", &DestroyAfterSomeTime::DestroyThis);
+    ENG_BIND(t, DestroyThis);
 }
 
 void DestroyAfterSomeTime::start() {

@@ -3,7 +3,7 @@
 #include "platform/core/World.h"
 
 void DestroyAfterSomeTime2::bindMethods(eng::MethodTable<DestroyAfterSomeTime2>& t) {
-    t.bind("DestroyThis", &DestroyAfterSomeTime2::DestroyThis);
+    ENG_BIND(t, DestroyThis);
 }
 
 void DestroyAfterSomeTime2::start() {

@@ -11,7 +11,7 @@
 #include "shooter/EnemyCounter.h"
 
 void DieScript::bindMethods(eng::MethodTable<DieScript>& t) {
-    t.bind("DieFunction", &DieScript::DieFunction);
+    ENG_BIND(t, DieFunction);
 }
 
 void DieScript::start() {

@@ -30,8 +30,8 @@ std::string twoDigits(long long v) {
 } // namespace
 
 void EnemyCounter::bindMethods(eng::MethodTable<EnemyCounter>& t) {
-    t.bind("DecreamentInTimer", &EnemyCounter::DecreamentInTimer);
-    t.bind("IncreaseEnemyCounter", &EnemyCounter::IncreaseEnemyCounter);
+    ENG_BIND(t, DecreamentInTimer);
+    ENG_BIND(t, IncreaseEnemyCounter);
 }
 
 void EnemyCounter::awake() {

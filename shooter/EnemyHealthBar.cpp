@@ -7,9 +7,9 @@
 #include "shooter/CharacterDamage.h"
 
 void EnemyHealthBar::bindMethods(eng::MethodTable<EnemyHealthBar>& t) {
-    t.bind("InitializeHealthBar", &EnemyHealthBar::InitializeHealthBar);
-    t.bind("UpdateHealthBar", &EnemyHealthBar::UpdateHealthBar);
-    t.bind("OnDamageTaken", &EnemyHealthBar::OnDamageTaken);
+    ENG_BIND(t, InitializeHealthBar);
+    ENG_BIND(t, UpdateHealthBar);
+    ENG_BIND(t, OnDamageTaken);
 }
 
 void EnemyHealthBar::start() {

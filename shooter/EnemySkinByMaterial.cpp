@@ -6,7 +6,7 @@
 #include "platform/render/Renderer.h"
 
 void EnemySkinByMaterial::bindMethods(eng::MethodTable<EnemySkinByMaterial>& t) {
-    t.bind("ApplyRandomMaterial", &EnemySkinByMaterial::ApplyRandomMaterial);
+    ENG_BIND(t, ApplyRandomMaterial);
 }
 
 void EnemySkinByMaterial::awake() {

@@ -23,9 +23,9 @@ const char* alphaProperty(const eng::Material& m) {
 } // namespace
 
 void EnemySoulEffect::bindMethods(eng::MethodTable<EnemySoulEffect>& t) {
-    t.bind("OnDeath", &EnemySoulEffect::OnDeath);
-    t.bind("OnDieEditor", &EnemySoulEffect::OnDieEditor);
-    t.bind("MakeObjectDisable", &EnemySoulEffect::MakeObjectDisable);
+    ENG_BIND(t, OnDeath);
+    ENG_BIND(t, OnDieEditor);
+    ENG_BIND(t, MakeObjectDisable);
 }
 
 void EnemySoulEffect::awake() {

@@ -6,7 +6,7 @@
 namespace Skarvelund {
 
 void HealthScript::bindMethods(eng::MethodTable<HealthScript>& t) {
-    t.bind("Damage", &HealthScript::Damage);
+    ENG_BIND(t, Damage);
 }
 
 void HealthScript::Damage(float damage) {

@@ -5,9 +5,9 @@
 namespace Skarvelund {
 
 void HitBox::bindMethods(eng::MethodTable<HitBox>& t) {
-    t.bind("Damage", &HitBox::Damage);
-    t.bind("ApplyDamage", &HitBox::ApplyDamage);
-    t.bind("StoreDamageTakenRecently", &HitBox::StoreDamageTakenRecently);
+    ENG_BIND(t, Damage);
+    ENG_BIND(t, ApplyDamage);
+    ENG_BIND(t, StoreDamageTakenRecently);
 }
 
 void HitBox::Damage(float damage) {

@@ -41,10 +41,10 @@ bool isOwnPart(const eng::Transform* t, const eng::Transform& self) {
 } // namespace
 
 void NPCAttack::bindMethods(eng::MethodTable<NPCAttack>& t) {
-    t.bind("Crouch", &NPCAttack::Crouch);
-    t.bind("Stand", &NPCAttack::Stand);
-    t.bind("OffMuzzle", &NPCAttack::OffMuzzle);
-    t.bind("Fire", &NPCAttack::Fire);
+    ENG_BIND(t, Crouch);
+    ENG_BIND(t, Stand);
+    ENG_BIND(t, OffMuzzle);
+    ENG_BIND(t, Fire);
 }
 
 double NPCAttack::now() const {

@@ -5,14 +5,14 @@
 #include "platform/core/World.h"
 
 void ButtonFunctions::bindMethods(eng::MethodTable<ButtonFunctions>& t) {
-    t.bind("StopTime", &ButtonFunctions::StopTime);
-    t.bind("StartTime", &ButtonFunctions::StartTime);
-    t.bind("GamePause", &ButtonFunctions::GamePause);
-    t.bind("ResumeGame", &ButtonFunctions::ResumeGame);
-    t.bind("NextBtn", &ButtonFunctions::NextBtn);
-    t.bind("RestartBtn", &ButtonFunctions::RestartBtn);
-    t.bind("RestartWithFlameThrowerBtn", &ButtonFunctions::RestartWithFlameThrowerBtn);
-    t.bind("HomeBtn", &ButtonFunctions::HomeBtn);
+    ENG_BIND(t, StopTime);
+    ENG_BIND(t, StartTime);
+    ENG_BIND(t, GamePause);
+    ENG_BIND(t, ResumeGame);
+    ENG_BIND(t, NextBtn);
+    ENG_BIND(t, RestartBtn);
+    ENG_BIND(t, RestartWithFlameThrowerBtn);
+    ENG_BIND(t, HomeBtn);
 }
 
 void ButtonFunctions::StopTime() {

@@ -19,9 +19,9 @@
 #include "ui/LevelProgress.h"
 
 void CelebrationScript::bindMethods(eng::MethodTable<CelebrationScript>& t) {
-    t.bind("Skip", &CelebrationScript::Skip);
-    t.bind("NoThanks", &CelebrationScript::NoThanks);
-    t.bind("TurnOnWinUi", &CelebrationScript::TurnOnWinUi);
+    ENG_BIND(t, Skip);
+    ENG_BIND(t, NoThanks);
+    ENG_BIND(t, TurnOnWinUi);
 }
 
 void CelebrationScript::onEnable() {

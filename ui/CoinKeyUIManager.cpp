@@ -30,10 +30,10 @@ void writeAll(const std::vector<eng::Ref<eng::Text>>& labels, int value) {
 } // namespace
 
 void CoinKeyUIManager::bindMethods(eng::MethodTable<CoinKeyUIManager>& t) {
-    t.bind("AddCoins", &CoinKeyUIManager::AddCoins);
-    t.bind("AddKeys", &CoinKeyUIManager::AddKeys);
-    t.bind("SetCoins", &CoinKeyUIManager::SetCoins);
-    t.bind("SetKeys", &CoinKeyUIManager::SetKeys);
+    ENG_BIND(t, AddCoins);
+    ENG_BIND(t, AddKeys);
+    ENG_BIND(t, SetCoins);
+    ENG_BIND(t, SetKeys);
 }
 
 void CoinKeyUIManager::awake() {

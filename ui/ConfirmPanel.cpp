@@ -6,7 +6,7 @@
 #include <string>
 
 void ConfirmPanel::bindMethods(eng::MethodTable<ConfirmPanel>& table) {
-    table.bind("ReduceTime", &ConfirmPanel::ReduceTime);
+    ENG_BIND(table, ReduceTime);
 }
 
 void ConfirmPanel::onEnable() {

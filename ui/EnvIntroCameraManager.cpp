@@ -11,8 +11,8 @@
 #include <string>
 
 void EnvIntroCameraManager::bindMethods(eng::MethodTable<EnvIntroCameraManager>& t) {
-    t.bind("PlayIntroForEnvironment", &EnvIntroCameraManager::PlayIntroForEnvironment);
-    t.bind("SetLooseVCamDamping", &EnvIntroCameraManager::SetLooseVCamDamping);
+    ENG_BIND(t, PlayIntroForEnvironment);
+    ENG_BIND(t, SetLooseVCamDamping);
 }
 
 void EnvIntroCameraManager::awake() {

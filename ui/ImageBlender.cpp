@@ -6,7 +6,7 @@
 #include "platform/ui/Image.h"
 
 void ImageBlender::bindMethods(eng::MethodTable<ImageBlender>& t) {
-    t.bind("BlendLoop", &ImageBlender::BlendLoop);
+    ENG_BIND(t, BlendLoop);
 }
 
 void ImageBlender::onEnable() {

@@ -28,8 +28,8 @@ void setPlayable(const LevelItem& item, bool on) {
 } // namespace
 
 void LevelButtonLocker::bindMethods(eng::MethodTable<LevelButtonLocker>& t) {
-    t.bind("UnlockOnly2Levels", &LevelButtonLocker::UnlockOnly2Levels);
-    t.bind("StopScrollAnim", &LevelButtonLocker::StopScrollAnim);
+    ENG_BIND(t, UnlockOnly2Levels);
+    ENG_BIND(t, StopScrollAnim);
 }
 
 void LevelButtonLocker::onEnable() {

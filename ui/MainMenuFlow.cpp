@@ -21,22 +21,22 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void MainMenuFlow::bindMethods(eng::MethodTable<MainMenuFlow>& t) {
-    t.bind("OnClickPlay", &MainMenuFlow::OnClickPlay);
-    t.bind("OnSelectHide", &MainMenuFlow::OnSelectHide);
-    t.bind("OnSelectSeek", &MainMenuFlow::OnSelectSeek);
-    t.bind("OnSelectLevel", &MainMenuFlow::OnSelectLevel);
-    t.bind("BeginGame", &MainMenuFlow::BeginGame);
-    t.bind("LoadingPanelShow", &MainMenuFlow::LoadingPanelShow);
-    t.bind("OpenShop", &MainMenuFlow::OpenShop);
-    t.bind("CloseShop", &MainMenuFlow::CloseShop);
-    t.bind("GoBackToMainMenuFromShop", &MainMenuFlow::GoBackToMainMenuFromShop);
-    t.bind("IfNotFirstTime", &MainMenuFlow::IfNotFirstTime);
-    t.bind("LoadingPanelShowWithAfterDellayOff", &MainMenuFlow::LoadingPanelShowWithAfterDellayOff);
-    t.bind("ExitGame", &MainMenuFlow::ExitGame);
-    t.bind("RateUs", &MainMenuFlow::RateUs);
-    t.bind("MoreGames", &MainMenuFlow::MoreGames);
-    t.bind("PlayClickSound", &MainMenuFlow::PlayClickSound);
-    t.bind("Play2ndClickSound", &MainMenuFlow::Play2ndClickSound);
+    ENG_BIND(t, OnClickPlay);
+    ENG_BIND(t, OnSelectHide);
+    ENG_BIND(t, OnSelectSeek);
+    ENG_BIND(t, OnSelectLevel);
+    ENG_BIND(t, BeginGame);
+    ENG_BIND(t, LoadingPanelShow);
+    ENG_BIND(t, OpenShop);
+    ENG_BIND(t, CloseShop);
+    ENG_BIND(t, GoBackToMainMenuFromShop);
+    ENG_BIND(t, IfNotFirstTime);
+    ENG_BIND(t, LoadingPanelShowWithAfterDellayOff);
+    ENG_BIND(t, ExitGame);
+    ENG_BIND(t, RateUs);
+    ENG_BIND(t, MoreGames);
+    ENG_BIND(t, PlayClickSound);
+    ENG_BIND(t, Play2ndClickSound);
 }
 
 void MainMenuFlow::awake() {

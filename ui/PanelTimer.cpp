@@ -4,7 +4,7 @@
 #include "ads/RemoteConfigurationSetting.h"
 
 void PanelTimer::bindMethods(eng::MethodTable<PanelTimer>& t) {
-    t.bind("PanelLoop", &PanelTimer::PanelLoop);
+    ENG_BIND(t, PanelLoop);
 }
 
 void PanelTimer::start() {

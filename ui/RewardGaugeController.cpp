@@ -36,9 +36,9 @@ void setText(const eng::Ref<eng::Text>& label, const std::string& text) {
 } // namespace
 
 void RewardGaugeController::bindMethods(eng::MethodTable<RewardGaugeController>& t) {
-    t.bind("Begin", &RewardGaugeController::Begin);
-    t.bind("StopGaugeAndApply", &RewardGaugeController::StopGaugeAndApply);
-    t.bind("CollectBaseReward", &RewardGaugeController::CollectBaseReward);
+    ENG_BIND(t, Begin);
+    ENG_BIND(t, StopGaugeAndApply);
+    ENG_BIND(t, CollectBaseReward);
 }
 
 std::string RewardGaugeController::multiplierText(float multiplier) {

@@ -18,7 +18,7 @@ const bool kStaticsReset = [] {
 } // namespace
 
 void SeekerWarningHUD::bindMethods(eng::MethodTable<SeekerWarningHUD>& t) {
-    t.bind("PlayPanicShout", &SeekerWarningHUD::PlayPanicShout);
+    ENG_BIND(t, PlayPanicShout);
 }
 
 void SeekerWarningHUD::awake() {

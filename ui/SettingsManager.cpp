@@ -11,12 +11,12 @@
 #include "platform/ui/Text.h"
 
 void SettingsManager::bindMethods(eng::MethodTable<SettingsManager>& t) {
-    t.bind("InitAll", &SettingsManager::InitAll);
-    t.bind("SetSensitivity", &SettingsManager::SetSensitivity);
-    t.bind("ResetSensitivity", &SettingsManager::ResetSensitivity);
-    t.bind("ToggleMusic", &SettingsManager::ToggleMusic);
-    t.bind("ToggleVibration", &SettingsManager::ToggleVibration);
-    t.bind("ResetAllSettings", &SettingsManager::ResetAllSettings);
+    ENG_BIND(t, InitAll);
+    ENG_BIND(t, SetSensitivity);
+    ENG_BIND(t, ResetSensitivity);
+    ENG_BIND(t, ToggleMusic);
+    ENG_BIND(t, ToggleVibration);
+    ENG_BIND(t, ResetAllSettings);
 }
 
 void SettingsManager::start() {

@@ -11,12 +11,12 @@
 #include "platform/ui/Text.h"
 
 void ShopManager::bindMethods(eng::MethodTable<ShopManager>& t) {
-    t.bind("NextCharacter", &ShopManager::NextCharacter);
-    t.bind("PreviousCharacter", &ShopManager::PreviousCharacter);
-    t.bind("BuyCharacter", &ShopManager::BuyCharacter);
-    t.bind("WatchAdToUnlock", &ShopManager::WatchAdToUnlock);
-    t.bind("SelectCharacter", &ShopManager::SelectCharacter);
-    t.bind("DisableParticles", &ShopManager::DisableParticles);
+    ENG_BIND(t, NextCharacter);
+    ENG_BIND(t, PreviousCharacter);
+    ENG_BIND(t, BuyCharacter);
+    ENG_BIND(t, WatchAdToUnlock);
+    ENG_BIND(t, SelectCharacter);
+    ENG_BIND(t, DisableParticles);
 }
 
 // ---------------------------------------------------------------- the arrays of the kind sold

@@ -4,12 +4,12 @@
 #include "platform/log/Log.h"
 
 void UpperBarHandler::bindMethods(eng::MethodTable<UpperBarHandler>& t) {
-    t.bind("RankingClick", &UpperBarHandler::RankingClick);
-    t.bind("Home", &UpperBarHandler::Home);
-    t.bind("SettingsClick", &UpperBarHandler::SettingsClick);
-    t.bind("ShopClick", &UpperBarHandler::ShopClick);
-    t.bind("WeaponClick", &UpperBarHandler::WeaponClick);
-    t.bind("TalentClick", &UpperBarHandler::TalentClick);
+    ENG_BIND(t, RankingClick);
+    ENG_BIND(t, Home);
+    ENG_BIND(t, SettingsClick);
+    ENG_BIND(t, ShopClick);
+    ENG_BIND(t, WeaponClick);
+    ENG_BIND(t, TalentClick);
 }
 
 void UpperBarHandler::toMenu() {

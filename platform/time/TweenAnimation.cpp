@@ -8,11 +8,11 @@
 namespace eng {
 
 void TweenAnimation::bindMethods(MethodTable<TweenAnimation>& t) {
-    t.bind("Play", &TweenAnimation::Play);
-    t.bind("Restart", &TweenAnimation::Restart);
-    t.bind("Pause", &TweenAnimation::Pause);
-    t.bind("Complete", &TweenAnimation::Complete);
-    t.bind("Kill", &TweenAnimation::Kill);
+    ENG_BIND(t, Play);
+    ENG_BIND(t, Restart);
+    ENG_BIND(t, Pause);
+    ENG_BIND(t, Complete);
+    ENG_BIND(t, Kill);
 }
 
 void TweenAnimation::start() {
