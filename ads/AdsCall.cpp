@@ -5,10 +5,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { AdsCall::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { AdsCall::instance.reset(); });
 
 template <class F> void withManager(F&& fn) {
     if (Ads_Manager* m = Ads_Manager::instance.get()) {

@@ -9,23 +9,20 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] {
-        Ads_Manager::instance.reset();
-        Ads_Manager::OppenApp_Not_Shown = false;
-        Ads_Manager::NotifyReward = nullptr;
-        Ads_Manager::TimeForAppOpenAds = Ads_Manager::Clock::time_point::min();
-        Ads_Manager::firstOpen = Ads_Manager::firstOpen2 = Ads_Manager::firstOpen3 = true;
-        Ads_Manager::interReward = false;
-        Ads_Manager::adsStatus = AdType::NoAds;
-        Ads_Manager::smallBannerStatus = Ads_Manager::smallBanner2Status = AdLoadingStatus::NotLoaded;
-        Ads_Manager::mediumBannerStatus = Ads_Manager::iAdStatus = Ads_Manager::rAdStatus =
-            AdLoadingStatus::NotLoaded;
-        Ads_Manager::isSmallBannerLoaded = Ads_Manager::isSmallBanner2Loaded = false;
-        Ads_Manager::isMediumBannerLoaded = false;
-    });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] {
+    Ads_Manager::instance.reset();
+    Ads_Manager::OppenApp_Not_Shown = false;
+    Ads_Manager::NotifyReward = nullptr;
+    Ads_Manager::TimeForAppOpenAds = Ads_Manager::Clock::time_point::min();
+    Ads_Manager::firstOpen = Ads_Manager::firstOpen2 = Ads_Manager::firstOpen3 = true;
+    Ads_Manager::interReward = false;
+    Ads_Manager::adsStatus = AdType::NoAds;
+    Ads_Manager::smallBannerStatus = Ads_Manager::smallBanner2Status = AdLoadingStatus::NotLoaded;
+    Ads_Manager::mediumBannerStatus = Ads_Manager::iAdStatus = Ads_Manager::rAdStatus =
+        AdLoadingStatus::NotLoaded;
+    Ads_Manager::isSmallBannerLoaded = Ads_Manager::isSmallBanner2Loaded = false;
+    Ads_Manager::isMediumBannerLoaded = false;
+});
 
 constexpr int kAdsMemoryMB = 1024;
 

@@ -14,10 +14,7 @@ struct RemoteConfigurationStatics {
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset(&RemoteConfigurationStatics::reset);
-    return true;
-}();
+const eng::StaticsReset kStaticsReset(&RemoteConfigurationStatics::reset);
 
 using RCS = RemoteConfigurationSetting;
 

@@ -16,10 +16,7 @@ namespace {
 // later level, for good, after one unlock.
 constexpr std::string_view kMenuScene = "MainMenu";
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { RewardedVideoHandler::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { RewardedVideoHandler::instance.reset(); });
 
 } // namespace
 

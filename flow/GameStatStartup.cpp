@@ -22,14 +22,11 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] {
-        GameStat::instance.reset();
-        GameStat::CheckString.clear();
-        GameStat::CheckString2.clear();
-    });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] {
+    GameStat::instance.reset();
+    GameStat::CheckString.clear();
+    GameStat::CheckString2.clear();
+});
 
 // Counters stop at the largest int rather than wrap: a hand-edited save may already hold it.
 int incremented(eng::KeyValueStore& store, std::string_view key, int def) {

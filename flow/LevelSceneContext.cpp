@@ -16,10 +16,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { LevelSceneContext::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { LevelSceneContext::instance.reset(); });
 
 constexpr glm::vec4 kTaskHighlight{0.f, 1.f, 0.f, 1.f};
 constexpr float kTaskHighlightWidth = 10.f;

@@ -14,10 +14,7 @@ namespace {
 
 constexpr int kSetCount = 2;
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { MultiplayerLoading::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { MultiplayerLoading::instance.reset(); });
 
 void growToSlots(std::vector<std::string>& saved, const char* field) {
     if (saved.size() >= static_cast<std::size_t>(MultiplayerLoading::kSlots)) {

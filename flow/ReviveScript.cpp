@@ -15,10 +15,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { ReviveScript::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { ReviveScript::Instance.reset(); });
 
 } // namespace
 

@@ -16,10 +16,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { QuellarySingleton::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { QuellarySingleton::instance.reset(); });
 
 constexpr int kCoinRedraws = 10; // draws after the first while the pick repeats the last coin clip
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { SimpleSeekerAI::OnTargetingPlayer = nullptr; });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { SimpleSeekerAI::OnTargetingPlayer = nullptr; });
 
 constexpr float kWarpReach = 2.f;
 constexpr float kMovingSqrSpeed = 0.01f;

@@ -8,10 +8,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { VorkelGameManagerConnector::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { VorkelGameManagerConnector::Instance.reset(); });
 
 constexpr float kFailPanelDelay = 3.f;
 

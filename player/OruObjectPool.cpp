@@ -11,10 +11,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { OruObjectPool::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { OruObjectPool::instance.reset(); });
 
 } // namespace
 

@@ -20,10 +20,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { FlamerScript::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { FlamerScript::instance.reset(); });
 
 } // namespace
 

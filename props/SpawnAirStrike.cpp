@@ -15,10 +15,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { SpawnAirStrike::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { SpawnAirStrike::instance.reset(); });
 
 } // namespace
 

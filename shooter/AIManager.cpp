@@ -5,10 +5,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { AIManager::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { AIManager::Instance.reset(); });
 
 } // namespace
 

@@ -24,10 +24,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { CoverFireController::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { CoverFireController::Instance.reset(); });
 
 } // namespace
 

@@ -18,10 +18,7 @@ namespace {
 
 constexpr float kTick = 1.f;
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { EnemyCounter::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { EnemyCounter::Instance.reset(); });
 
 std::string twoDigits(long long v) {
     return (v < 10 ? "0" : "") + std::to_string(v);

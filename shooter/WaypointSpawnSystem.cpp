@@ -7,10 +7,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { WaypointSpawnSystem::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { WaypointSpawnSystem::instance.reset(); });
 
 } // namespace
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { CoinKeyUIManager::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { CoinKeyUIManager::instance.reset(); });
 
 void writeAll(const std::vector<eng::Ref<eng::Text>>& labels, int value) {
     const std::string text = std::to_string(value);

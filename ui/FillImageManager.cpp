@@ -8,10 +8,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { FillImageManager::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { FillImageManager::instance.reset(); });
 
 void showImage(const eng::Ref<eng::Image>& image, bool shown) {
     if (image) {

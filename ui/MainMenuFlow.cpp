@@ -13,10 +13,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { MainMenuFlow::instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { MainMenuFlow::instance.reset(); });
 
 } // namespace
 

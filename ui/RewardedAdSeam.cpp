@@ -14,10 +14,7 @@ RewardedAdRoad& road() {
     return current;
 }
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { road() = nullptr; });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { road() = nullptr; });
 
 } // namespace
 

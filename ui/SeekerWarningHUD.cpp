@@ -10,10 +10,7 @@
 
 namespace {
 
-const bool kStaticsReset = [] {
-    eng::Statics::onReset([] { SeekerWarningHUD::Instance.reset(); });
-    return true;
-}();
+const eng::StaticsReset kStaticsReset([] { SeekerWarningHUD::Instance.reset(); });
 
 } // namespace
 
