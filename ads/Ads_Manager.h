@@ -300,7 +300,7 @@ private:
 
     // second-network helpers
     void subscribeMaxBanner(bool Ads_Manager::*showing, void (Ads_Manager::*show)());
-    void retryLater(int& attempt, const char* method);
+    void retryLater(int& attempt, void (Ads_Manager::*method)());
     bool maxMayLoad();
 
     // One full-screen ad at a time, of either network: from its show call until it closes or fails to show.

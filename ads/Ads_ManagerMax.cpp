@@ -206,7 +206,7 @@ void Ads_Manager::HideMaxMediumBanner() {
 // ---------------------------------------------------------------- interstitial, rewarded, app-open
 
 // Retries wait 2, 4, 8, 16, 32, then 64 seconds of game time.
-void Ads_Manager::retryLater(int& attempt, const char* method) {
+void Ads_Manager::retryLater(int& attempt, void (Ads_Manager::*method)()) {
     ++attempt;
     const int power = std::min(6, attempt);
     invoke(method, static_cast<float>(1 << power));
@@ -227,7 +227,7 @@ void Ads_Manager::InitializeInterstitialAds() {
         if (!self) {
             return;
         }
-        self->retryLater(self->interstitialRetryAttempt, "LoadMaxInterstitial");
+        self->retryLater(self->interstitialRetryAttempt, &Ads_Manager::LoadMaxInterstitial);
         eng::logInfo("Interstitial failed to load with error code: " + codeName(e));
     });
     ev.displayFailed.add([self](const std::string&, const ErrorInfo& e, const AdInfo&) {
@@ -333,7 +333,7 @@ void Ads_Manager::InitializeRewardedAds() {
         if (!self) {
             return;
         }
-        self->retryLater(self->rewardedRetryAttempt, "LoadRewardedVideo");
+        self->retryLater(self->rewardedRetryAttempt, &Ads_Manager::LoadRewardedVideo);
         eng::logInfo("Rewarded ad failed to load with error code: " + codeName(e));
     });
     ev.displayFailed.add([self](const std::string&, const ErrorInfo& e, const AdInfo&) {

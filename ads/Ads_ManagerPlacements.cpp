@@ -182,18 +182,18 @@ void Ads_Manager::EnableNoAdLoaded() {
         return;
     }
     if (NoAdLoaded->activeSelf()) {
-        cancelInvoke("DisanleNoAd");
+        cancelInvoke(&Ads_Manager::DisanleNoAd);
         NoAdLoaded->setActive(false);
     }
     NoAdLoaded->setActive(true);
-    invoke("DisanleNoAd", 1.f);
+    invoke(&Ads_Manager::DisanleNoAd, 1.f);
 }
 
 void Ads_Manager::DisanleNoAd() {
     if (NoAdLoaded) {
         NoAdLoaded->setActive(false);
     }
-    cancelInvoke("DisanleNoAd");
+    cancelInvoke(&Ads_Manager::DisanleNoAd);
 }
 
 // ---------------------------------------------------------------- app-open policy

@@ -32,7 +32,7 @@ void CrossPromo::start() {
         store.setInt(keys::IconNum, 0);
     }
     show(store.getInt(keys::IconNum, 0));
-    invoke("ChangeIcon", kIconSeconds);
+    invoke(&CrossPromo::ChangeIcon, kIconSeconds);
 }
 
 void CrossPromo::ChangeIcon() {
@@ -44,7 +44,7 @@ void CrossPromo::ChangeIcon() {
     const int next = current >= 0 && current < TotalIcons - 1 ? current + 1 : 0;
     store.setInt(keys::IconNum, next);
     show(next);
-    invoke("ChangeIcon", kIconSeconds);
+    invoke(&CrossPromo::ChangeIcon, kIconSeconds);
 }
 
 void CrossPromo::show(int index) {

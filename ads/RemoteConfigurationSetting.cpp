@@ -88,7 +88,7 @@ void RemoteConfigurationSetting::bindMethods(eng::MethodTable<RemoteConfiguratio
 }
 
 void RemoteConfigurationSetting::start() {
-    startRoutine(StartUp(), "StartUp");
+    startRoutine(&RemoteConfigurationSetting::StartUp);
 }
 
 void RemoteConfigurationSetting::onDestroy() {

@@ -8,7 +8,7 @@ void AutoDisableObject::bindMethods(eng::MethodTable<AutoDisableObject>& t) {
 
 // A hide still pending from an earlier show would cut this one short: each show gets its full time.
 void AutoDisableObject::onEnable() {
-    cancelInvoke("DisabeObject");
+    cancelInvoke(&AutoDisableObject::DisabeObject);
     invoke(&AutoDisableObject::DisabeObject, Time);
 }
 

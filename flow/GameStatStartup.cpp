@@ -41,7 +41,7 @@ int incremented(eng::KeyValueStore& store, std::string_view key, int def) {
 void GameStat::awake() {
     buildEnvironmentTable();
     if (CheckString == "TryWeapon") {
-        invoke("GiveWeaponOnTryWeapon", 1.f);
+        invoke(&GameStat::GiveWeaponOnTryWeapon, 1.f);
         setCanvasEnabled(PlayerCanvas, true);
         world().time().setTimeScale(1.f);
     }

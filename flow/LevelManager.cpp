@@ -158,7 +158,7 @@ void LevelManager::BindLevelContext(LevelSceneContext* ctx) {
             fleeRoomVolume = ctx->fleeRoomVolume;
         }
     }
-    invoke("DelayedSpawnSeekerAndFlee", kRoomNpcDelay);
+    invoke(&LevelManager::DelayedSpawnSeekerAndFlee, kRoomNpcDelay);
 }
 
 void LevelManager::DelayedSpawnSeekerAndFlee() {

@@ -43,14 +43,14 @@ void Multiplayer::start() {
         spawnBot(false, k);
     }
     assignFoes();
-    invoke("DecreaseCounter", kTick);
+    invoke(&Multiplayer::DecreaseCounter, kTick);
 }
 
 // "07:59" one second in, "00:05" five seconds before the end.
 void Multiplayer::DecreaseCounter() {
     if (MatchTime > 0) {
         --MatchTime;
-        invoke("DecreaseCounter", kTick);
+        invoke(&Multiplayer::DecreaseCounter, kTick);
     }
     min = MatchTime / 60;
     sec = MatchTime % 60;

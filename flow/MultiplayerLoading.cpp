@@ -47,11 +47,11 @@ void MultiplayerLoading::awake() {
 
 void MultiplayerLoading::start() {
     TimeRemaining = kCountdown;
-    invoke("DecreaseTimer", kTick);
+    invoke(&MultiplayerLoading::DecreaseTimer, kTick);
     showTime();
-    invoke("SetOpponent", kOpponentStep);
-    invoke("SetPlayer", kPlayerStep);
-    invoke("LoadGameplayScene", kFinalLoadingAt);
+    invoke(&MultiplayerLoading::SetOpponent, kOpponentStep);
+    invoke(&MultiplayerLoading::SetPlayer, kPlayerStep);
+    invoke(&MultiplayerLoading::LoadGameplayScene, kFinalLoadingAt);
     a = world().random().range(0, kSetCount);
     growToSlots(SavedOpponents, "SavedOpponents");
     growToSlots(SavedPlayers, "SavedPlayers");
@@ -60,7 +60,7 @@ void MultiplayerLoading::start() {
 void MultiplayerLoading::DecreaseTimer() {
     if (TimeRemaining > 0) {
         --TimeRemaining;
-        invoke("DecreaseTimer", kTick);
+        invoke(&MultiplayerLoading::DecreaseTimer, kTick);
     }
     showTime();
 }
@@ -77,7 +77,7 @@ void MultiplayerLoading::SetOpponent() {
     fillSlot(i, OpponentsTextFields, OpponentImages, a == 0 ? OpponentsStrings_Set_1 : OpponentsStrings_Set_2,
              SavedOpponents, "opponent");
     if (i <= kSlots - 2) {
-        invoke("SetOpponent", kOpponentStep);
+        invoke(&MultiplayerLoading::SetOpponent, kOpponentStep);
         ++i;
     }
 }
@@ -86,7 +86,7 @@ void MultiplayerLoading::SetPlayer() {
     fillSlot(j, PlayersTextFields, PlayerImages, a == 0 ? PlayersStrings_Set_1 : PlayersStrings_Set_2,
              SavedPlayers, "teammate");
     if (j <= kSlots - 2) {
-        invoke("SetPlayer", kPlayerStep);
+        invoke(&MultiplayerLoading::SetPlayer, kPlayerStep);
         ++j;
     }
 }
@@ -111,11 +111,11 @@ void MultiplayerLoading::fillSlot(int slot, const std::vector<eng::Ref<eng::Text
 }
 
 void MultiplayerLoading::LoadGameplayScene() {
-    invoke("ShowFinalLoading", kFinalLoadingDelay);
+    invoke(&MultiplayerLoading::ShowFinalLoading, kFinalLoadingDelay);
 }
 
 void MultiplayerLoading::ShowFinalLoading() {
-    invoke("LoadGamePlayScene", kLoadDelay);
+    invoke(&MultiplayerLoading::LoadGamePlayScene, kLoadDelay);
 }
 
 void MultiplayerLoading::LoadGamePlayScene() {

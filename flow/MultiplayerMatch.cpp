@@ -81,7 +81,7 @@ void Multiplayer::checkEnd() {
         return;
     }
     hideOpponents();
-    invoke("FailFunction", kResultDelay);
+    invoke(&Multiplayer::FailFunction, kResultDelay);
     flag = false;
 }
 

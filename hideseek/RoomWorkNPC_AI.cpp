@@ -224,7 +224,7 @@ void RoomWorkNPC_AI::beginPause() {
     play(idleAnim);
     idleEndTime = world().time().time() + world().random().range(randomStopRange.x, randomStopRange.y);
     state = AIState::Idle;
-    invoke("GoWorkAfterPause", 0.f);
+    invoke(&RoomWorkNPC_AI::GoWorkAfterPause, 0.f);
 }
 
 void RoomWorkNPC_AI::SetState(AIState newState, eng::GameObject* threat) {

@@ -63,7 +63,7 @@ eng::Routine RoomWorkNPC_AI::panicCries() {
         const eng::AudioClip clip = panicClips[static_cast<std::size_t>(_lastPanicIdx)];
         panicSource->setClip(clip);
         panicSource->setLoop(false);
-        invoke("ResetPanicLoop", kPanicLoopReset);
+        invoke(&RoomWorkNPC_AI::ResetPanicLoop, kPanicLoopReset);
         if (musicOn() && panicSource->isActiveAndEnabled()) {
             panicSource->play();
             co_await eng::nextFrame();
@@ -124,7 +124,7 @@ void RoomWorkNPC_AI::playDeathCry() {
     }
     source->setLoop(false);
     source->setVolume(1.f);
-    invoke("ResetVoiceLoop", kVoiceLoopReset);
+    invoke(&RoomWorkNPC_AI::ResetVoiceLoop, kVoiceLoopReset);
 }
 
 void RoomWorkNPC_AI::ResetVoiceLoop() {

@@ -348,7 +348,7 @@ void FPSPlayer::Die() {
         round->GameplayStarted = false;
         round->GameplayStartSeeker = false;
     }
-    invoke("DieAfterDelay", kDieAfterDelay);
+    invoke(&FPSPlayer::DieAfterDelay, kDieAfterDelay);
 }
 
 void FPSPlayer::DieAfterDelay() {

@@ -24,7 +24,7 @@ void PickupGun::bindMethods(eng::MethodTable<PickupGun>& t) {
 
 void PickupGun::start() {
     transform().setParent(nullptr);
-    invoke("RemoveItem", RemoveTime);
+    invoke(&PickupGun::RemoveItem, RemoveTime);
 }
 
 void PickupGun::onTriggerEnter(eng::Collider& other) {

@@ -238,7 +238,7 @@ void PlayerWeapons::select(int index, bool isOffhandThrow, bool endOffhandThrow)
     startRoutine(&PlayerWeapons::SelectWeapon, index, isOffhandThrow, endOffhandThrow);
 }
 
-void PlayerWeapons::grant(int a, const char* preset) {
+void PlayerWeapons::grant(int a, void (PlayerWeapons::*preset)()) {
     if (WeaponBehavior* weapon = behaviourAt(a)) {
         weapon->haveWeapon = true;
     }
@@ -250,14 +250,14 @@ void PlayerWeapons::PickupGunWork(int a) {
     if (refuseNumber(a, "PickupGunWork")) {
         return;
     }
-    grant(a, "SetAmmo");
+    grant(a, &PlayerWeapons::SetAmmo);
 }
 
 void PlayerWeapons::RevivalGun(int a) {
     if (refuseNumber(a, "RevivalGun")) {
         return;
     }
-    grant(a, "SetAmmoTryWeapon");
+    grant(a, &PlayerWeapons::SetAmmoTryWeapon);
 }
 
 void PlayerWeapons::PickupGunWorkTryWeapon(int a) {
@@ -269,7 +269,7 @@ void PlayerWeapons::PickupGunWorkTryWeapon(int a) {
             weapon->damage = kTryWeaponDamage;
         }
     }
-    grant(a, "SetAmmoTryWeapon");
+    grant(a, &PlayerWeapons::SetAmmoTryWeapon);
 }
 
 void PlayerWeapons::PickupGunWork2(int a) {

@@ -143,7 +143,7 @@ private:
 
     // grants and drop
     bool refuseNumber(int index, const char* operation) const;
-    void grant(int a, const char* preset);
+    void grant(int a, void (PlayerWeapons::*preset)());
     void applyPreset(const AmmoPreset& preset);
     void select(int index, bool isOffhandThrow = false, bool endOffhandThrow = false);
     void spawnDrop(const WeaponBehavior& weapon, float throwForce);

@@ -87,9 +87,9 @@ void PlayerWeapons::putAwayOutgoing(WeaponBehavior* outgoing, bool isOffhandThro
             trigger(outgoing->WeaponAnimatorComponent, "Neutral");
             outgoing->bulletsReloaded = 0;
         }
-        outgoing->stopRoutine("Reload");
-        outgoing->stopRoutine("MuzzFlash");
-        outgoing->stopRoutine("SpawnShell");
+        outgoing->stopRoutine(&WeaponBehavior::Reload);
+        outgoing->stopRoutine(&WeaponBehavior::MuzzFlash);
+        outgoing->stopRoutine(&WeaponBehavior::SpawnShell);
     }
     if (sights) {
         sights->reloading = false;

@@ -32,8 +32,8 @@ void SwitchWeapon::ChangeWeapon(int num) {
     } else {
         eng::logError("SwitchWeapon: no PlayerWeapons on \"FPS Weapons\"; no weapon is given");
     }
-    // The shop closes through the level flow once it offers the call.
-    if (StatScr && StatScr->hasMethod("CloseInGameShop")) {
-        StatScr->callMethod("CloseInGameShop");
+    // The shop closes through the level flow.
+    if (StatScr) {
+        StatScr->CloseInGameShop();
     }
 }

@@ -265,7 +265,7 @@ void WeaponBehavior::InitializeWeapon() {
 }
 
 void WeaponBehavior::readyForUse() {
-    stopRoutine("Reload");
+    stopRoutine(&WeaponBehavior::Reload);
     setReloading(false);
     startTime = now();
     gunAngles = gunAnglesTarget;
@@ -327,7 +327,7 @@ void WeaponBehavior::DoFireOfGrenade() {
         return;
     }
     fireOnRelease = true;
-    invoke("OffFire", kGrenadeButtonTime);
+    invoke(&WeaponBehavior::OffFire, kGrenadeButtonTime);
     if (eng::Button* button = componentOn<eng::Button>(FireButton)) {
         button->setInteractable(false);
     }

@@ -209,9 +209,9 @@ void WeaponBehavior::releaseShot() {
         bulletsReloaded = 0;
         reloadStartTime = reloadEndTime = reloadLastStartTime = -16.f;
     }
-    stopRoutine("FireOneShot");
-    startRoutine("FireOneShot");
-    stopRoutine("Reload");
+    stopRoutine(&WeaponBehavior::FireOneShot);
+    startRoutine(&WeaponBehavior::FireOneShot);
+    stopRoutine(&WeaponBehavior::Reload);
     setReloading(false);
     if (otherfx) {
         otherfx->setClip({});

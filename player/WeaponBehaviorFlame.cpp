@@ -132,7 +132,7 @@ void WeaponBehavior::burnEnemy(AI& brain) {
     aI = &brain;
     // Each burned fighter falls in turn, even when another burns before its fall.
     burnedFighters_.emplace_back(&brain);
-    invoke("MakeDeathToFighter", kFighterFallDelay);
+    invoke(&WeaponBehavior::MakeDeathToFighter, kFighterFallDelay);
     setActiveIfSet(brain.BurnFire, true);
     anim.setInteger("AnimState", kBurnedState);
     // Its behaviour runs in its own step, not in routines: a burning enemy, counted dead, must not fight on.

@@ -135,7 +135,7 @@ void WeaponBehavior::cancelReload() {
         return;
     }
     setReloading(false);
-    stopRoutine("Reload");
+    stopRoutine(&WeaponBehavior::Reload);
     if (shellByShell()) {
         bulletsReloaded = 0;
         reloadStartTime = reloadEndTime = reloadLastStartTime = -16.f;
@@ -424,7 +424,7 @@ void WeaponBehavior::handleOffhandMelee() {
         lastMeleeTime = t;
         meleeBlendState = true;
         lastFireTime = nextFireTime = 0.0;
-        stopRoutine("Reload");
+        stopRoutine(&WeaponBehavior::Reload);
         setReloading(false);
         if (otherfx) {
             otherfx->setClip({});

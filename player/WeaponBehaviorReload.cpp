@@ -39,7 +39,7 @@ bool WeaponBehavior::startReload() {
     if (!reloadCanStart()) {
         return false;
     }
-    startRoutine("Reload");
+    startRoutine(&WeaponBehavior::Reload);
     return true;
 }
 
@@ -56,7 +56,7 @@ eng::Routine WeaponBehavior::Reload() {
         co_return;
     }
     isReloading = true;
-    invoke("ReloadOff", kReloadingFlagTime);
+    invoke(&WeaponBehavior::ReloadOff, kReloadingFlagTime);
     if (FPSPlayerComponent) {
         FPSPlayerComponent->zoomed = false;
     }
@@ -93,7 +93,7 @@ eng::Routine WeaponBehavior::Reload() {
         co_return;
     }
     // The next shell's step starts now and waits its own reloadTime.
-    startRoutine("Reload");
+    startRoutine(&WeaponBehavior::Reload);
     setWeaponTrigger("Reload");
     trigger(CameraAnimatorComponent, "CamReloadSingle");
     const bool prone = FPSWalkerComponent && FPSWalkerComponent->prone;

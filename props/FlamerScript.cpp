@@ -57,7 +57,7 @@ bool FlamerScript::allowed() const {
 void FlamerScript::restartCharge() {
     timer = kChargeSeconds;
     // One charge at a time: a press while charging starts it again instead of adding a second countdown.
-    cancelInvoke("DecreaseCounter");
+    cancelInvoke(&FlamerScript::DecreaseCounter);
     invoke(&FlamerScript::DecreaseCounter, 1.f);
     val = 0.f;
     if (eng::GameObject* holder = world().find("FPS Weapons")) {

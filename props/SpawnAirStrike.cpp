@@ -51,7 +51,7 @@ void SpawnAirStrike::update() {
 
 // One countdown at a time: every use and every reward asks for a tick, and each tick schedules the next.
 void SpawnAirStrike::scheduleTick() {
-    cancelInvoke("DecreaseCounter");
+    cancelInvoke(&SpawnAirStrike::DecreaseCounter);
     invoke(&SpawnAirStrike::DecreaseCounter, 1.f);
 }
 

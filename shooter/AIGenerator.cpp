@@ -35,7 +35,7 @@ void AIGenerator::start() {
     const CameraControl* cam =
         gameState && gameState->PlayerScr ? gameState->PlayerScr->CameraControlComponent.get() : nullptr;
     if (cam && cam->useStartingEnvViewCameraDelay) {
-        invoke("EnemyStarting", cam->startingEnvViewCameraDelay);
+        invoke(&AIGenerator::EnemyStarting, cam->startingEnvViewCameraDelay);
         return;
     }
     EnemyStarting();

@@ -83,7 +83,7 @@ void AIManager::UseHumanEnemies(bool useHumans) {
 }
 
 void AIManager::SpawnEnemy() {
-    invoke("SpawnMethod", kSpawnDelay);
+    invoke(&AIManager::SpawnMethod, kSpawnDelay);
 }
 
 // Always the first environment's points, whatever environment is loaded.

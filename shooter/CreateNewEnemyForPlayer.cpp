@@ -15,7 +15,7 @@ void CreateNewEnemyForPlayer::bindMethods(eng::MethodTable<CreateNewEnemyForPlay
 void CreateNewEnemyForPlayer::InstantiateEnemy(int EnemyNumber) {
     (void)EnemyNumber;
     a = world().random().range(0, kTemplates);
-    invoke("InstantiateEnemy2", kDelay);
+    invoke(&CreateNewEnemyForPlayer::InstantiateEnemy2, kDelay);
 }
 
 void CreateNewEnemyForPlayer::markAt(eng::GameObject& point) {

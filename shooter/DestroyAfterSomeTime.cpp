@@ -10,7 +10,7 @@ void DestroyAfterSomeTime::start() {
     if (EnemyAutoDetectionPoint) {
         world().destroy(*EnemyAutoDetectionPoint);
     }
-    invoke("DestroyThis", TimeToDestroy);
+    invoke(&DestroyAfterSomeTime::DestroyThis, TimeToDestroy);
 }
 
 void DestroyAfterSomeTime::DestroyThis() {

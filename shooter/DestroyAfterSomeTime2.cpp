@@ -7,7 +7,7 @@ void DestroyAfterSomeTime2::bindMethods(eng::MethodTable<DestroyAfterSomeTime2>&
 }
 
 void DestroyAfterSomeTime2::start() {
-    invoke("DestroyThis", TimeToDestroy);
+    invoke(&DestroyAfterSomeTime2::DestroyThis, TimeToDestroy);
 }
 
 void DestroyAfterSomeTime2::DestroyThis() {

@@ -62,7 +62,7 @@ void EnemyCounter::start() {
                 TimeForLevels.size(), RemainingTime);
         }
     }
-    invoke("DecreamentInTimer", kTick);
+    invoke(&EnemyCounter::DecreamentInTimer, kTick);
 }
 
 // Nothing ends the level when the time is up: the clock stops at "00:00" rather than count on below
@@ -80,7 +80,7 @@ void EnemyCounter::DecreamentInTimer() {
         TimerText->text = min + ":" + sec;
     }
     if (RemainingTime > 0.f) {
-        invoke("DecreamentInTimer", kTick);
+        invoke(&EnemyCounter::DecreamentInTimer, kTick);
     }
 }
 

@@ -60,7 +60,7 @@ void EnemySoulEffect::OnDeath() {
     showGhost();
     startRise();
     playSound();
-    cancelInvoke("MakeObjectDisable");
+    cancelInvoke(&EnemySoulEffect::MakeObjectDisable);
     invoke(&EnemySoulEffect::MakeObjectDisable, effectTime());
     ++played_;
 }

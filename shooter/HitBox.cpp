@@ -15,7 +15,7 @@ void HitBox::Damage(float damage) {
         return;
     }
     const float d = damageMultiplyer * damage;
-    startRoutine("StoreDamageTakenRecently", d);
+    startRoutine(&HitBox::StoreDamageTakenRecently, d);
     myScript->Damage(d);
 }
 

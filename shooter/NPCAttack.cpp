@@ -68,21 +68,21 @@ void NPCAttack::onEnable() {
 }
 
 void NPCAttack::start() {
-    invoke("Crouch", TimeToOnCrouchState);
+    invoke(&NPCAttack::Crouch, TimeToOnCrouchState);
 }
 
 void NPCAttack::Crouch() {
     if (AIComponent) {
         AIComponent->isCrouchState = true;
     }
-    invoke("Stand", TimeToOnStandState);
+    invoke(&NPCAttack::Stand, TimeToOnStandState);
 }
 
 void NPCAttack::Stand() {
     if (AIComponent) {
         AIComponent->isCrouchState = false;
     }
-    invoke("Crouch", TimeToOnCrouchState);
+    invoke(&NPCAttack::Crouch, TimeToOnCrouchState);
 }
 
 void NPCAttack::OffMuzzle() {
@@ -264,7 +264,7 @@ void NPCAttack::lateUpdate() {
             muzzleFlash->setActive(true);
             mFlashState = false;
             if (isSniperEnemy) {
-                invoke("OffMuzzle", kSniperFlashTime);
+                invoke(&NPCAttack::OffMuzzle, kSniperFlashTime);
             }
         }
         return;

@@ -16,7 +16,7 @@ void ConfirmPanel::onEnable() {
 }
 
 void ConfirmPanel::onDisable() {
-    cancelInvoke("ReduceTime");
+    cancelInvoke(&ConfirmPanel::ReduceTime);
 }
 
 void ConfirmPanel::ReduceTime() {
