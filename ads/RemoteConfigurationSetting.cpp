@@ -149,10 +149,8 @@ void RemoteConfigurationSetting::readKeys(const eng::sdk::RemoteConfig& rc) {
 }
 
 void RemoteConfigurationSetting::configureAdManager() {
-    if (!Ads_Manager) {
-        eng::logError("RemoteConfigurationSetting: Ads_Manager is not set; the ad networks are not started");
-        return;
-    }
+    ENG_FAIL_IF(!Ads_Manager,
+                "RemoteConfigurationSetting: Ads_Manager is not set; the ad networks are not started");
     Ads_Manager->isAdmobBanner = AdmobBanner;
     Ads_Manager->isAdmobMedium = AdmobMediumBanner;
     Ads_Manager->isAdmobInter = AdmobIntertital;

@@ -259,10 +259,7 @@ void GameStat::releaseTime() {
 
 void GameStat::ShowLevelExit(const eng::Ref<eng::GameObject>& screen) {
     releaseTime();
-    if (!screen) {
-        eng::logErrorF("GameStat on '{}': the loading screen to leave the level is not set", name());
-        return;
-    }
+    ENG_FAIL_IF(!screen, "GameStat on '{}': the loading screen to leave the level is not set", name());
     leavingLevel_ = true;
     screen->setActive(true);
 }

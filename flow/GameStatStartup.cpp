@@ -85,10 +85,7 @@ void GameStat::activateLevelRoot() {
         SelectedLevel = 0;
     }
     const eng::Ref<eng::GameObject>& root = Levels[static_cast<std::size_t>(SelectedLevel)];
-    if (!root) {
-        eng::logErrorF("GameStat: level root {} is not set; no level is active", SelectedLevel);
-        return;
-    }
+    ENG_FAIL_IF(!root, "GameStat: level root {} is not set; no level is active", SelectedLevel);
     root->setActive(true);
 }
 

@@ -216,19 +216,14 @@ int MonsterTransformManager::ResolveHumanIndex(int forcedHumanIndex) const {
 // ---------------------------------------------------------------- monster body
 
 void MonsterTransformManager::TransformToMonster(int monsterIndex) {
-    if (!inRange(monsterList, monsterIndex)) {
-        eng::logErrorF("MonsterTransformManager: Invalid monster index {}", monsterIndex);
-        return;
-    }
+    ENG_FAIL_IF(!inRange(monsterList, monsterIndex), "MonsterTransformManager: Invalid monster index {}",
+                monsterIndex);
     DeactivateCurrentMonster();
     currentMonsterIndex = monsterIndex;
     SaveSelectedMonsterIndex(monsterIndex);
     MonsterData& m = monsterList[static_cast<std::size_t>(monsterIndex)];
     // The index stays set without a model: the level still counts this monster as chosen.
-    if (!m.monsterModel) {
-        eng::logErrorF("MonsterTransformManager: Monster model is null at index {}", monsterIndex);
-        return;
-    }
+    ENG_FAIL_IF(!m.monsterModel, "MonsterTransformManager: Monster model is null at index {}", monsterIndex);
     m.monsterModel->setActive(true);
     HideMonsterBodyParts(m, true);
     SetHumanHandsActive(false);

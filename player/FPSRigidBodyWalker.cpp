@@ -41,12 +41,10 @@ void FPSRigidBodyWalker::start() {
     if (!capsule) {
         capsule = self.getComponent<eng::CapsuleCollider>();
     }
-    if (!RigidbodyComponent || !capsule) {
-        eng::logErrorF(
-            "FPSRigidBodyWalker on '{}': needs a Rigidbody and a CapsuleCollider; the player will not move",
-            name());
-        return;
-    }
+    ENG_FAIL_IF(
+        !RigidbodyComponent || !capsule,
+        "FPSRigidBodyWalker on '{}': needs a Rigidbody and a CapsuleCollider; the player will not move",
+        name());
     // The capsule stays upright: turning is the look control's job.
     RigidbodyComponent->freezeRotation = true;
     capsule->height += playerHeightMod;

@@ -62,11 +62,9 @@ void LocationDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 at
                                  eng::Transform* attacker, bool isPlayer, bool isExplosion) {
     AI* brain = AIComponent.get();
     CharacterDamage* body = brain ? brain->CharacterDamageComponent.get() : nullptr;
-    if (!body) {
-        eng::logError("<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI "
-                      "script component, please set reference in inspector.");
-        return;
-    }
+    ENG_FAIL_IF(!body,
+                "<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI "
+                "script component, please set reference in inspector.");
     if (brain->isEnemy && isHeadshot && isPlayer && HeadshotPrefab) {
         world().instantiate(HeadshotPrefab);
     }

@@ -28,11 +28,8 @@ void CompleteCounter::start() {
     sound_ = getComponent<eng::AudioSource>();
     const bool read = wholeNumber(KillText, KillScore) && wholeNumber(HeadshotText, HeadshotScore) &&
                       wholeNumber(CoinText, CoinScore) && wholeNumber(TotalText, TotalScore);
-    if (!read) {
-        eng::logErrorF("CompleteCounter on '{}': a label is missing or holds no whole number; nothing counts",
-                       name());
-        return;
-    }
+    ENG_FAIL_IF(!read, "CompleteCounter on '{}': a label is missing or holds no whole number; nothing counts",
+                name());
     startRoutine(countUp(KillText, &i, KillScore), "CountKills");
     startRoutine(countUp(HeadshotText, &j, HeadshotScore), "CountHeadshots");
     startRoutine(countUp(CoinText, &k, CoinScore), "CountCoins");

@@ -43,15 +43,10 @@ void EnvIntroCameraManager::PlayIntroForEnvironment(int envIndex) {
         eng::logWarning("[EnvIntroCameraManager] environmentIntroCams empty hai.");
         return;
     }
-    if (envIndex < 0 || envIndex >= static_cast<int>(environmentIntroCams.size())) {
-        eng::logError("[EnvIntroCameraManager] Invalid envIndex: " + std::to_string(envIndex));
-        return;
-    }
+    ENG_FAIL_IF(envIndex < 0 || envIndex >= static_cast<int>(environmentIntroCams.size()),
+                "[EnvIntroCameraManager] Invalid envIndex: {}", envIndex);
     const eng::Ref<eng::VirtualCamera>& chosen = environmentIntroCams[static_cast<std::size_t>(envIndex)];
-    if (!chosen) {
-        eng::logError("[EnvIntroCameraManager] Intro cam null hai index " + std::to_string(envIndex));
-        return;
-    }
+    ENG_FAIL_IF(!chosen, "[EnvIntroCameraManager] Intro cam null hai index {}", envIndex);
     for (const eng::Ref<eng::VirtualCamera>& cam : environmentIntroCams) {
         if (cam) {
             cam->priority = cam == chosen ? introHighPriority : introLowPriority;

@@ -133,10 +133,8 @@ int ScrollMechanic::GetCurrentValue() const {
     const std::string& n = rows_[static_cast<std::size_t>(currentCenter)].object->name();
     int value = 0;
     auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
-    if (ec != std::errc() || end != n.data() + n.size()) {
-        eng::logErrorF("ScrollMechanic on '{}': row '{}' is not named by its data index", name(), n);
-        return 0;
-    }
+    ENG_FAIL_IF_V(ec != std::errc() || end != n.data() + n.size(), 0,
+                  "ScrollMechanic on '{}': row '{}' is not named by its data index", name(), n);
     return value;
 }
 

@@ -51,11 +51,9 @@ bool ShopManager::isUnlocked(int index) const {
 
 int ShopManager::priceOf(int index) const {
     const std::vector<int>& table = prices();
-    if (index < 0 || index >= static_cast<int>(table.size())) {
-        eng::logErrorF("ShopManager on '{}': no price for character {} ({} prices); it unlocks by an ad",
-                       name(), index, table.size());
-        return kAdPrice;
-    }
+    ENG_FAIL_IF_V(index < 0 || index >= static_cast<int>(table.size()), kAdPrice,
+                  "ShopManager on '{}': no price for character {} ({} prices); it unlocks by an ad", name(),
+                  index, table.size());
     return table[static_cast<std::size_t>(index)];
 }
 
