@@ -41,7 +41,7 @@ void RewardedVideoHandler::bindGrantMethods(eng::MethodTable<RewardedVideoHandle
 // ---------------------------------------------------------------- saved grants
 
 void RewardedVideoHandler::ShowResultCoins() {
-    GameStat::addToSavedInt(store(), keys::ScoreCoins, kCoinsReward);
+    store().add(keys::ScoreCoins, kCoinsReward);
     createNotice(FiftyCoinsReward);
     granted("ShowResultCoins");
 }
@@ -53,7 +53,7 @@ void RewardedVideoHandler::ShowResultUnlockAnyLevel() {
 }
 
 void RewardedVideoHandler::HandleShowResultRevivalCount() {
-    GameStat::addToSavedInt(store(), keys::RevivalCount, kRevivalTokens);
+    store().add(keys::RevivalCount, kRevivalTokens);
     createNotice(RewardPrefab);
     granted("HandleShowResultRevivalCount");
 }
@@ -77,7 +77,7 @@ void RewardedVideoHandler::HandleShowResultDoubleReward() {
     if (TotalText) {
         TotalText->text = std::to_string(level->Score);
     }
-    GameStat::addToSavedInt(store(), keys::ScoreCoins, oldScore);
+    store().add(keys::ScoreCoins, oldScore);
     createNotice(DoubleRewardPrefab);
     granted("HandleShowResultDoubleReward");
 }

@@ -289,8 +289,6 @@ class GameStat : public eng::Component {
     // optional) and returns the total worth.
     static int writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, int kills, int headshots,
                                 int coins);
-    // Adds to a saved int, stopping at the int's limits rather than wrapping; returns the stored value.
-    static int addToSavedInt(eng::KeyValueStore& store, std::string_view key, int delta);
 
     // Hooks kept for scene wiring and delayed calls; they do nothing.
     void SetSensitiyvity() {}

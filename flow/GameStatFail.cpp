@@ -229,7 +229,7 @@ void GameStat::RestartRepeatAd() {
 // fills on game time.
 void GameStat::RetryWithFlameThrower() {
     eng::KeyValueStore& store = world().store();
-    addToSavedInt(store, keys::Energy, -1);
+    store.add(keys::Energy, -1);
     ShowLevelExit(FakeLoadingGame);
     store.setInt(keys::UseFlamethrower, 1);
     world()

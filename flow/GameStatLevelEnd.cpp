@@ -18,7 +18,6 @@
 #include "ui/RewardGaugeController.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace {
@@ -83,14 +82,6 @@ int GameStat::writeRewardLines(const std::array<eng::Ref<eng::Text>, 6>& lines, 
         total += counts[i] * worth[i];
     }
     return total;
-}
-
-int GameStat::addToSavedInt(eng::KeyValueStore& store, std::string_view key, int delta) {
-    const long long sum = static_cast<long long>(store.getInt(key, 0)) + delta;
-    const int value = static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    store.setInt(key, value);
-    return value;
 }
 
 // ---------------------------------------------------------------- win entry and result panel
@@ -216,8 +207,8 @@ void GameStat::ApplyFinalReward(int payout) {
     const int amount = std::max(payout, 0);
     setText(TotalRewardText, std::to_string(amount));
     eng::KeyValueStore& store = world().store();
-    addToSavedInt(store, keys::ScoreCoins, amount);
-    addToSavedInt(store, keys::Diamond, kDiamondsPerLevel);
+    store.add(keys::ScoreCoins, amount);
+    store.add(keys::Diamond, kDiamondsPerLevel);
     store.save();
 }
 
@@ -240,10 +231,10 @@ void GameStat::IncreaseHideAndSeekLevelAccordingToRole() {
                 "GameStat: monsterTransformManager is not set; no role's progress is raised");
     switch (monsterTransformManager->currentRole) {
     case PlayerRole::Human:
-        addToSavedInt(world().store(), keys::HideLevel, 1);
+        world().store().add(keys::HideLevel, 1);
         return;
     case PlayerRole::Monster:
-        addToSavedInt(world().store(), keys::SeekLevel, 1);
+        world().store().add(keys::SeekLevel, 1);
         return;
     }
 }
@@ -286,7 +277,7 @@ void GameStat::SkipLevel() {
 }
 
 void GameStat::Retry() {
-    addToSavedInt(world().store(), keys::Energy, -1);
+    world().store().add(keys::Energy, -1);
     ShowLevelExit(FakeLoadingGame);
 }
 

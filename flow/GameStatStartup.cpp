@@ -16,7 +16,6 @@
 #include "player/FPSPlayer.h"
 #include "ui/EnvIntroCameraManager.h"
 
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,14 +26,6 @@ const eng::StaticsReset kStaticsReset([] {
     GameStat::CheckString.clear();
     GameStat::CheckString2.clear();
 });
-
-// Counters stop at the largest int rather than wrap: a hand-edited save may already hold it.
-int incremented(eng::KeyValueStore& store, std::string_view key, int def) {
-    const int value = store.getInt(key, def);
-    const int next = value < std::numeric_limits<int>::max() ? value + 1 : value;
-    store.setInt(key, next);
-    return next;
-}
 
 } // namespace
 
@@ -108,8 +99,8 @@ void GameStat::start() {
         eng::logErrorF("GameStat: level {} has no level root with a LevelManager; the enemy count stays {}",
                        SelectedLevel, totalEnemies);
     }
-    incremented(store, keys::WeeklyCount, 0);
-    incremented(store, keys::RemoveAdCount, 0);
+    store.increment(keys::WeeklyCount, 0);
+    store.increment(keys::RemoveAdCount, 0);
     if (store.getInt(keys::AnyLevel) == 1 && NextButton) {
         NextButton->transform().setLocalScale(glm::vec3(0.f));
     }
@@ -210,5 +201,5 @@ void GameStat::LoadAsyncScene(int index) {
 }
 
 void GameStat::AdvanceEnvironment() {
-    LoadRequiredLvlEnv(incremented(world().store(), keys::CurrentEnvironment, 1));
+    LoadRequiredLvlEnv(world().store().increment(keys::CurrentEnvironment, 1));
 }

@@ -75,7 +75,7 @@ void AutoDetection::pickCoin(eng::GameObject& coin) {
         round->PlayCoinPickup();
     }
     eng::KeyValueStore& store = world().store();
-    GameStat::addToSavedInt(store, keys::Coins, kCoinsPerPickup);
+    store.add(keys::Coins, kCoinsPerPickup);
     store.save();
     // Off, then on again a moment later, so the effects play from their start.
     setActiveIfSet(particleEffect, false);

@@ -46,12 +46,12 @@ void CoinKeyUIManager::start() {
 }
 
 void CoinKeyUIManager::AddCoins(int delta) {
-    GameStat::addToSavedInt(world().store(), keys::Coins, delta);
+    world().store().add(keys::Coins, delta);
     refresh();
 }
 
 void CoinKeyUIManager::AddKeys(int delta) {
-    GameStat::addToSavedInt(world().store(), keys::Key, delta);
+    world().store().add(keys::Key, delta);
     refresh();
 }
 

@@ -23,5 +23,5 @@ void FailReward::start() {
     if (TotalRewardText) {
         TotalRewardText->text = std::to_string(total);
     }
-    GameStat::addToSavedInt(world().store(), keys::ScoreCoins, total);
+    world().store().add(keys::ScoreCoins, total);
 }

@@ -10,7 +10,7 @@ namespace ui {
 void recordLevelWon(eng::World& world) {
     eng::KeyValueStore& store = world.store();
     store.setInt(keys::ModePanel, 1);
-    GameStat::addToSavedInt(store, keys::Level, 1);
+    store.add(keys::Level, 1);
     if (GameStat* flow = GameStat::instance.get()) {
         flow->IncreaseHideAndSeekLevelAccordingToRole();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -63,10 +64,13 @@ bool KeyValueStore::hasKey(std::string_view key) const {
 }
 
 int KeyValueStore::increment(std::string_view key, int def) {
-    int v = getInt(key, def);
-    if (v < std::numeric_limits<int>::max()) {
-        ++v;
-    }
+    return add(key, 1, def);
+}
+
+int KeyValueStore::add(std::string_view key, int delta, int def) {
+    const long long sum = static_cast<long long>(getInt(key, def)) + delta;
+    const int v = static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     setInt(key, v);
     return v;
 }

@@ -31,6 +31,9 @@ public:
     bool hasKey(std::string_view key) const;
     // Adds one to an int key (counting from `def` when it holds no int) and stops at the largest int.
     int increment(std::string_view key, int def = 0);
+    // Adds `delta` to an int key (counting from `def` when it holds no int), stopping at the smallest and the
+    // largest int rather than wrapping; returns the new value.
+    int add(std::string_view key, int delta, int def = 0);
 
     // Replaces the values in memory with the file's. A missing file starts empty and is created by the first
     // save; a file that is not a store is moved aside (.corrupt, .corrupt.1, ...) and returns false.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,40 @@ TEST(KeyValueStore, IncrementCountsFromTheDefaultAndStopsAtTheLargestInt) {
     EXPECT_EQ(store.increment("Top"), std::numeric_limits<int>::max());
     EXPECT_EQ(store.increment("Top"), std::numeric_limits<int>::max());
     EXPECT_EQ(store.getInt("Top"), std::numeric_limits<int>::max());
+}
+
+// A saved counter may already hold an extreme a hand-edited save put there: the sum stops at the int's ends.
+TEST(KeyValueStore, AddCountsFromTheDefaultAndStopsAtTheIntsEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        std::optional<int> saved;
+        int delta;
+        int def;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a missing key counts from the default", std::nullopt, 25, 0, 25},
+        {"from a given default", std::nullopt, -1, 10, 9},
+        {"a saved value", 40, 10, 0, 50},
+        {"below zero", 0, -1, 0, -1},
+        {"stops at the largest int", kMax - 5, 10, 0, kMax},
+        {"stays at the largest int", kMax, kMax, 0, kMax},
+        {"stops at the smallest int", kMin + 5, -10, 0, kMin},
+        {"a zero adds nothing", 7, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        KeyValueStore store;
+        if (c.saved) {
+            store.setInt("Coins", *c.saved);
+        }
+        EXPECT_EQ(store.add("Coins", c.delta, c.def), c.expected) << c.what;
+        EXPECT_EQ(store.getInt("Coins"), c.expected) << c.what;
+    }
+    KeyValueStore store;
+    store.setString("Coins", "many");
+    EXPECT_EQ(store.add("Coins", 3), 3) << "another kind counts from the default";
 }
 
 TEST(KeyValueStore, ANeverOpenedStoreSavesNowhereAndSaysYes) {
