@@ -1,6 +1,7 @@
 #include "flow/LevelManager.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/PlayerRole.h"
 #include "hideseek/FleeAISpawner.h"
@@ -61,7 +62,7 @@ void LevelManager::start() {
     }
     // Creation order makes "first" the same on every run.
     Points.clear();
-    for (eng::GameObject* point : world().findAllWithTag("EnemyPoint")) {
+    for (eng::GameObject* point : world().findAllWithTag(tags::EnemyPoint)) {
         point->transform().setParent(nullptr, true);
         Points.emplace_back(point);
     }

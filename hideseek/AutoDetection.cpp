@@ -1,6 +1,7 @@
 #include "hideseek/AutoDetection.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/GameplayTimerController.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr const char* kCoinTag = "Coin";
-constexpr const char* kDoorTag = "Door";
-constexpr const char* kMissionTag = "Mission";
-constexpr const char* kWinDoorTag = "Win Door";
-
 FPSPlayer* playerBody() {
     GameStat* flow = GameStat::instance.get();
     return flow ? flow->PlayerScr.get() : nullptr;
@@ -46,16 +42,16 @@ void AutoDetection::onEnable() {
 
 void AutoDetection::onTriggerEnter(eng::Collider& other) {
     eng::GameObject& obj = other.gameObject();
-    if (obj.compareTag(kCoinTag)) {
+    if (obj.compareTag(tags::Coin)) {
         pickCoin(obj);
     }
-    if (obj.compareTag(kDoorTag)) {
+    if (obj.compareTag(tags::Door)) {
         openDoor(other);
     }
-    if (obj.compareTag(kMissionTag)) {
+    if (obj.compareTag(tags::Mission)) {
         enterTask();
     }
-    if (obj.compareTag(kWinDoorTag) && isntered) {
+    if (obj.compareTag(tags::WinDoor) && isntered) {
         win(obj);
     }
 }

@@ -1,6 +1,7 @@
 #include "hideseek/SimpleSeekerAI.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/RagdollDeath.h"
 #include "hideseek/RoomWorkNPC_AI.h"
@@ -148,7 +149,7 @@ void SimpleSeekerAI::setTarget(eng::GameObject* target) {
     targetBody_ = target ? target->getComponentInParent<FPSPlayer>() : nullptr;
     targetNpc_ = target ? target->getComponentInParent<RoomWorkNPC_AI>() : nullptr;
     targetRagdoll_ = target ? target->getComponentInParent<RagdollDeath>() : nullptr;
-    targetIsPlayer_ = target && (targetBody_ || target->compareTag("Player"));
+    targetIsPlayer_ = target && (targetBody_ || target->compareTag(tags::Player));
 }
 
 // The same test as IsDead, on the parts found when the target was taken.

@@ -1,19 +1,16 @@
 #include "hideseek/Teleporter.h"
 
+#include "flow/LayersAndTags.h"
 #include "flow/LevelSceneContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/physics/Collider.h"
 
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-} // namespace
+namespace {} // namespace
 
 void Teleporter::onTriggerEnter(eng::Collider& other) {
     LevelSceneContext* env = LevelSceneContext::instance.get();
-    if (!env || !other.gameObject().compareTag(kPlayerTag) || !(Portal1 || Portal2)) {
+    if (!env || !other.gameObject().compareTag(tags::Player) || !(Portal1 || Portal2)) {
         return;
     }
     env->P1 = !Portal2;
@@ -23,7 +20,7 @@ void Teleporter::onTriggerEnter(eng::Collider& other) {
 
 void Teleporter::onTriggerExit(eng::Collider& other) {
     LevelSceneContext* env = LevelSceneContext::instance.get();
-    if (!env || !other.gameObject().compareTag(kPlayerTag) || !(Portal1 || Portal2)) {
+    if (!env || !other.gameObject().compareTag(tags::Player) || !(Portal1 || Portal2)) {
         return;
     }
     setActiveIfSet(env->TeleportBtn, false);

@@ -1,5 +1,6 @@
 #include "player/ArrowObject.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -17,9 +18,6 @@ namespace {
 
 using Kind = WeaponHitReceiver::Kind;
 
-constexpr int kDefaultLayer = 0;
-constexpr int kBreakableLayer = 1;
-constexpr int kBodyLayer = 13;
 constexpr float kRayGrowth = 3.f;      // × velFactor: a harder pull looks farther ahead
 constexpr float kMinTurnSpeed = 0.01f; // slower arrows keep their heading
 constexpr float kBodyInset = 0.15f;    // from a body's centre toward the hit point
@@ -193,15 +191,15 @@ void ArrowObject::dealDamage(eng::GameObject& obj, glm::vec3 at) {
         return true;
     };
     switch (obj.layer()) {
-    case kBodyLayer:
+    case layers::NpcBody:
         deliver(Kind::Character);
         deliver(Kind::Location);
         transform().setPosition(eng::math::moveTowards(obj.transform().position(), at, kBodyInset));
         break;
-    case kBreakableLayer:
+    case layers::Breakable:
         deliver(Kind::Breakable);
         break;
-    case kDefaultLayer:
+    case layers::Default:
         for (Kind kind : {Kind::AppleFall, Kind::Breakable, Kind::Explosive, Kind::Mine}) {
             if (deliver(kind)) {
                 break;

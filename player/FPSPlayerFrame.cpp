@@ -3,6 +3,7 @@
 #include "player/FPSPlayer.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
@@ -100,7 +101,7 @@ void FPSPlayer::autoAttack(const MonsterTransformManager& roles) {
     if (weapon && !weapon->isFlamer && !weapon->isGrenade && carriesRoomNpc(target)) {
         weapon->Fire();
     }
-    if (target.compareTag("Flesh")) {
+    if (target.compareTag(tags::Flesh)) {
         autoAttackEnemy(target, weapon);
         return;
     }

@@ -1,5 +1,6 @@
 #include "player/PickupGun.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -28,7 +29,7 @@ void PickupGun::start() {
 }
 
 void PickupGun::onTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag("Player") || gameObject().destroying()) {
+    if (!other.gameObject().compareTag(tags::Player) || gameObject().destroying()) {
         return;
     }
     if (PlayerWeapons* inventory = playerInventory(world())) {

@@ -3,6 +3,7 @@
 #include "player/WeaponBehavior.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/anim/Animator.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kWaterLayer = 18;
 constexpr int kFlamethrower = 16;
 constexpr float kPistolRecovery = 0.2f;
 constexpr float kRifleRecovery = 0.4f;
@@ -137,7 +137,7 @@ void WeaponBehavior::showGrenadeButtons(bool interactable) {
 }
 
 void WeaponBehavior::start() {
-    if (eng::GameObject* marker = world().findWithTag("BulletHitPoint")) {
+    if (eng::GameObject* marker = world().findWithTag(tags::BulletHitPoint)) {
         BulletHitPoint = marker;
     }
     if (isGrenade) {
@@ -164,7 +164,7 @@ void WeaponBehavior::start() {
     hideMuzzleFlash();
     bulletsLeft = isMelee() ? bulletsPerClip : std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
     muzzleFlashReduction = muzzleFadeFor(projectileCount, semiAuto);
-    liquidMask = bulletMask & ~(1 << kWaterLayer);
+    liquidMask = bulletMask & ~(1 << layers::Water);
     shootStartTime = -1.f;
     shotSpreadAmt = shotSpread;
     initialSilentShots = silentShots;

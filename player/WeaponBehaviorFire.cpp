@@ -3,6 +3,7 @@
 #include "player/WeaponBehavior.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/anim/Animator.h"
@@ -477,7 +478,7 @@ void WeaponBehavior::castGunRay() {
 
 // A bullet goes on through water and hits what lies behind, without a second impact effect.
 void WeaponBehavior::hitThroughWater(const eng::RaycastHit& hit, glm::vec3 directionArg) {
-    if (!hit.collider || !hit.collider->gameObject().compareTag("Water")) {
+    if (!hit.collider || !hit.collider->gameObject().compareTag(tags::Water)) {
         return;
     }
     eng::RaycastHit behind;

@@ -3,6 +3,7 @@
 #include "player/WeaponBehavior.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
@@ -100,7 +101,7 @@ void WeaponBehavior::FlameThrowerFunction() {
         return;
     }
     eng::Collider* col = hit2.collider.get();
-    if (!col || !col->gameObject().compareTag("Flesh")) {
+    if (!col || !col->gameObject().compareTag(tags::Flesh)) {
         return;
     }
     eng::GameObject& obj = col->gameObject();

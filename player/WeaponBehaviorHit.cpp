@@ -3,6 +3,7 @@
 #include "player/WeaponBehavior.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/physics/Collider.h"
@@ -14,9 +15,6 @@ namespace {
 
 using Kind = WeaponHitReceiver::Kind;
 
-constexpr int kDefaultLayer = 0;
-constexpr int kBreakableLayer = 1;
-constexpr int kBodyLayer = 13; // shooter enemies' bodies and hit locations, room NPCs
 constexpr int kFleshImpacts = 3;
 constexpr float kFleshPullBack = 0.2f;
 constexpr float kPushDivisor = 100.f;
@@ -50,16 +48,16 @@ void WeaponBehavior::HitObject(const eng::RaycastHit& hit, glm::vec3 directionAr
     eng::GameObject& obj = hit.collider->gameObject();
     const WeaponHit dealt = hitFor(directionArg);
     switch (obj.layer()) {
-    case kBodyLayer:
+    case layers::NpcBody:
         // Three independent receivers: a collider with a body and a hit location takes both.
         hitEnemyBody(obj, dealt, hit.point);
         hitRoomNpc(obj, dealt);
         hitLocation(obj, dealt, hit.point);
         break;
-    case kBreakableLayer:
+    case layers::Breakable:
         hitBreakable(obj, dealt);
         break;
-    case kDefaultLayer:
+    case layers::Default:
         hitDefaultLayer(obj, dealt);
         break;
     default:
@@ -188,7 +186,7 @@ void WeaponBehavior::showHitMarker() {
 void WeaponBehavior::spawnImpactEffects(const eng::RaycastHit& hit) {
     eng::Collider& col = *hit.collider;
     const bool melee = isMelee() || offhandShot_;
-    const bool flesh = col.gameObject().compareTag("Flesh");
+    const bool flesh = col.gameObject().compareTag(tags::Flesh);
     if (flesh) {
         ++hitCount;
     }

@@ -2,6 +2,7 @@
 // explosion particles.
 #include "player/WeaponEffects.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -106,7 +107,7 @@ void WeaponEffects::ImpactEffects(eng::Collider& hitcol, glm::vec3 hitPoint, boo
     const SurfaceRule& rule = surfaceOf(hitObj.tag());
     rotateParticle = rule.rotate;
     lastSurface = rule.tag;
-    if (hitObj.compareTag("Flesh")) {
+    if (hitObj.compareTag(tags::Flesh)) {
         rotateParticle = hitObj.getComponent<HeavyWeaponScript>() != nullptr;
         showBlood(hitPoint, rayNormal);
     }

@@ -1,5 +1,6 @@
 #include "props/ExplosionBlast.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int kDefaultLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kNpcLayer = 13;
 constexpr float kMinimumDamage = 1.f;
 
 // Which prop on a default-layer object takes the blast: the first of these it carries.
@@ -75,13 +73,13 @@ bool ExplosionBlast::inSight(eng::Physics& physics, const eng::Collider& c) cons
 
 void ExplosionBlast::hurt(eng::GameObject& obj, float amount) const {
     switch (obj.layer()) {
-    case kDefaultLayer:
+    case layers::Default:
         hurtProp(obj, amount);
         return;
-    case kNpcLayer:
+    case layers::NpcBody:
         hurtNpc(obj, amount);
         return;
-    case kPlayerLayer:
+    case layers::Player:
         if (hurtPlayer) {
             if (FPSPlayer* player = obj.getComponentInParent<FPSPlayer>()) {
                 player->ApplyDamage(amount, nullptr, false);

@@ -1,5 +1,6 @@
 #include "props/MineExplosion.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -16,8 +17,6 @@ constexpr float kLowPitchShare = 0.75f;
 constexpr double kSoundCheckPeriod = 0.5;
 constexpr float kGroundRay = 2.f;
 constexpr float kReachShare = 1.5f;
-constexpr int kPlayerLayer = 11;
-constexpr int kNpcLayer = 13;
 } // namespace
 
 void MineExplosion::bindMethods(eng::MethodTable<MineExplosion>& t) {
@@ -76,7 +75,7 @@ void MineExplosion::onTriggerEnter(eng::Collider& other) {
         return;
     }
     const int layer = other.gameObject().layer();
-    if (layer != kPlayerLayer && layer != kNpcLayer && !other.attachedRigidbody()) {
+    if (layer != layers::Player && layer != layers::NpcBody && !other.attachedRigidbody()) {
         return;
     }
     detonated = true;

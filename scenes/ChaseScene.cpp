@@ -2,6 +2,7 @@
 
 #include "flow/CustomEvents.h"
 #include "flow/FPSDisplay.h"
+#include "flow/LayersAndTags.h"
 #include "flow/TimeStopAtEnable.h"
 #include "hideseek/ScaryVorkelAI.h"
 #include "hideseek/SimpleHiderAI.h"
@@ -132,8 +133,8 @@ void buildChaseScene(eng::World& world) {
     cam.addComponent<eng::AudioListener>();
 
     eng::GameObject& player = place(world, nullptr, "FPS Player", kPlayerSpawn);
-    player.setTag("Player");
-    player.setLayer(kPlayerLayer);
+    player.setTag(tags::Player);
+    player.setLayer(layers::Player);
     eng::GameObject& deadBody = placeHidden(world, nullptr, "Player Death Mesh", kPlayerSpawn);
 
     ChaseUi ui = buildUi(world);

@@ -1,5 +1,6 @@
 #include "scenes/DemoScene.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "scenes/DemoCounters.h"
@@ -13,7 +14,7 @@ void buildDemoScene(eng::World& world) {
     camera.transform().setPosition({0.f, 1.6f, -5.f});
 
     eng::GameObject& player = world.createObject("Player");
-    player.setTag("Player");
+    player.setTag(tags::Player);
     player.addComponent<FrameCounter>().storeKey = kDemoFramesKey;
     PressCounter& fire = player.addComponent<PressCounter>();
     fire.button = "Fire";

@@ -1,5 +1,6 @@
 #include "scenes/EnemyTemplates.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -26,12 +27,9 @@ namespace scenes {
 
 namespace {
 
-constexpr int kDefaultLayer = 0;
-constexpr int kNpcLayer = 13;
-constexpr int kPlayerBodyLayer = 20;
 // Sight and shots stop on the environment, the player, the player's body parts and other NPCs.
 constexpr int kSearchMask =
-    (1 << kDefaultLayer) | (1 << kPlayerLayer) | (1 << kNpcLayer) | (1 << kPlayerBodyLayer);
+    (1 << layers::Default) | (1 << layers::Player) | (1 << layers::NpcBody) | (1 << layers::PlayerBody);
 constexpr float kEyeHeight = 1.7f; // the head's centre: the sight ray starts inside it, which rays pass
 constexpr float kHeadMultiplier = 2.5f;
 constexpr float kLegMultiplier = 0.6f;
@@ -63,8 +61,8 @@ template <class Shape>
 Shape& bodyPart(eng::World& w, eng::GameObject& root, AI& brain, const std::string& name, glm::vec3 at,
                 float multiplier) {
     eng::GameObject& part = place(w, &root, name, at);
-    part.setLayer(kNpcLayer);
-    part.setTag("Flesh");
+    part.setLayer(layers::NpcBody);
+    part.setTag(tags::Flesh);
     auto& body = part.addComponent<eng::Rigidbody>();
     body.isKinematic = true;
     auto& shape = part.addComponent<Shape>();

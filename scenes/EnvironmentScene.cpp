@@ -12,6 +12,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSettings.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/OffscreenMarker.h"
 #include "platform/render/Outline.h"
@@ -117,7 +118,7 @@ eng::BoxCollider& buildRoom(eng::World& w, eng::GameObject& env, const Environme
     const glm::vec3 inner{l.roomSize.x - kWallThickness, l.wallHeight, l.roomSize.y - kWallThickness};
     eng::BoxCollider& volume =
         triggerBox(w, room, "Room Volume", onFloor(l.roomCenter, l.wallHeight * 0.5f), inner, "Untagged");
-    volume.gameObject().setLayer(kIgnoreRaycastLayer);
+    volume.gameObject().setLayer(eng::kIgnoreRaycastLayer);
     // Only its bounds are read: switched off, it costs the physics no trigger pairs with the NPCs inside.
     volume.setEnabled(false);
     return volume;

@@ -1,6 +1,7 @@
 // What the player's body on "FPS Player" reads: its sound sources and clips, the death view with a dead body
 // per character, the health HUD, the crosshair and hit marker, the pain flash, the block sparks and the lean
 // collider.
+#include "flow/LayersAndTags.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -107,7 +108,7 @@ void buildBlockAndLean(eng::World& w, FPSPlayer& body) {
     body.blockParticlesPos = 0.6f;
 
     eng::GameObject& lean = place(w, &body.gameObject(), "Lean Collider", kLeanAt);
-    lean.setLayer(kPlayerLayer);
+    lean.setLayer(layers::Player);
     auto& capsule = lean.addComponent<eng::CapsuleCollider>();
     capsule.radius = kLeanRadius;
     capsule.height = kLeanHeight;

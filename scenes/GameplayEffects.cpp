@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -153,7 +154,7 @@ void buildMarks(OruObjectPool& pool, WeaponEffects& fx) {
 eng::Template shellTemplate() {
     return [](eng::World& w) -> eng::GameObject& {
         eng::GameObject& obj = w.createObject("Shell");
-        obj.setLayer(kIgnoreRaycastLayer); // shots pass the casings
+        obj.setLayer(eng::kIgnoreRaycastLayer); // shots pass the casings
         auto& body = obj.addComponent<eng::Rigidbody>();
         body.mass = 0.02f;
         body.angularDrag = 2.f; // a casing rolls a little on the floor, not across the level

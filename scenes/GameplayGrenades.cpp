@@ -1,6 +1,7 @@
 // The thrown grenade (its pool entry and what the grenade weapon needs to throw it) and the flame button's
 // hold, the two HUD-driven attacks of the weapon set.
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
@@ -32,7 +33,7 @@ constexpr float kReleaseTime = 0.3f;
 eng::Template grenadeTemplate(int poolIndex) {
     return [poolIndex](eng::World& w) -> eng::GameObject& {
         eng::GameObject& obj = place(w, nullptr, "Grenade");
-        obj.setLayer(kIgnoreRaycastLayer);
+        obj.setLayer(eng::kIgnoreRaycastLayer);
         obj.addComponent<eng::SphereCollider>().radius = kGrenadeRadius;
         obj.addComponent<eng::Rigidbody>().drag = kGrenadeDrag;
         obj.addComponent<GrenadeObject>().objectPoolIndex = poolIndex;

@@ -1,5 +1,6 @@
 // The player: the body with its controllers and role bodies, the weapon root, the main camera and the
 // environments' view cameras.
+#include "flow/LayersAndTags.h"
 #include "flow/Player.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/TaserGun.h"
@@ -63,7 +64,7 @@ eng::AnimatorControllerPtr bodyController() {
 
 eng::GameObject& bodyModel(eng::World& w, eng::GameObject& parent, const std::string& name) {
     eng::GameObject& model = place(w, &parent, name, {0.f, -1.f, 0.f});
-    model.setLayer(kPlayerLayer);
+    model.setLayer(layers::Player);
     model.addComponent<eng::Animator>().setController(bodyController());
     return model;
 }
@@ -113,8 +114,8 @@ void buildBodies(eng::World& w, eng::GameObject& player, MonsterTransformManager
 
 eng::GameObject& buildBody(eng::World& w) {
     eng::GameObject& player = place(w, nullptr, "FPS Player", kFallbackSpawn);
-    player.setTag("Player");
-    player.setLayer(kPlayerLayer);
+    player.setTag(tags::Player);
+    player.setLayer(layers::Player);
     player.addComponent<eng::Rigidbody>();
     auto& capsule = player.addComponent<eng::CapsuleCollider>();
     capsule.radius = kCapsuleRadius;
@@ -129,7 +130,7 @@ eng::GameObject& buildBody(eng::World& w) {
 // The weapon root; the weapons themselves come with the weapon work. The first-person hands ride on it.
 eng::GameObject& buildWeapons(eng::World& w, MonsterTransformManager& roles) {
     eng::GameObject& weapons = place(w, nullptr, "FPS Weapons", kFallbackSpawn);
-    weapons.setLayer(kPlayerLayer);
+    weapons.setLayer(layers::Player);
     weapons.addComponent<PlayerWeapons>();
     weapons.addComponent<WeaponPivot>();
     roles.humanHandsRoot = &place(w, &weapons, "Human Hands");
@@ -165,7 +166,7 @@ CameraControl& buildMainCamera(eng::World& w, eng::GameObject& player, eng::Game
     eng::Camera& weaponView = camera(w, &obj, "Weapon Camera");
     weaponView.depth = 1.f;
     weaponView.clearFlags = eng::Camera::ClearFlags::Depth;
-    weaponView.cullingMask = 1u << kPlayerLayer;
+    weaponView.cullingMask = 1u << layers::Player;
     cam.WeaponCamera = &weaponView.gameObject();
     buildViewCameras(w, cam);
     return cam;
@@ -190,7 +191,7 @@ eng::AnimatorControllerPtr taserController() {
 void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     eng::GameObject& view = rig.camera->gameObject();
     eng::GameObject& obj = place(w, &view, "Taser", {0.25f, -0.2f, 0.5f});
-    obj.setLayer(kPlayerLayer);
+    obj.setLayer(layers::Player);
     auto& taser = obj.addComponent<TaserGun>();
     taser.playerCamera = view.getComponent<eng::Camera>();
     auto& source = obj.addComponent<eng::AudioSource>();
@@ -198,7 +199,7 @@ void buildTaser(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     taser.audioSource = &source;
     taser.shootClip = eng::AudioClip("Taser Shot", 0.4f);
     auto& model = place(w, &obj, "Taser Model").addComponent<eng::Animator>();
-    model.gameObject().setLayer(kPlayerLayer);
+    model.gameObject().setLayer(layers::Player);
     model.setController(taserController());
     taser.animator = &model;
     taser.hitParticle = &placeHidden(w, nullptr, "Taser Hit").addComponent<eng::ParticleSystem>();

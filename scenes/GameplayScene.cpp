@@ -1,11 +1,13 @@
 #include "scenes/GameplayScene.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/LevelManager.h"
 #include "hideseek/FleeAISpawner.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "player/FPSPlayer.h"
 #include "scenes/EnemyTemplates.h"
@@ -61,7 +63,7 @@ void buildLevelRoots(eng::World& w, GameStat& gs, const PlayerRig& rig, FleeAISp
         level.PlayerObject = rig.player;
         level.PlayerSpawnPosition = &place(w, &root, "Player Spawn", kFallbackSpawn);
         level.fleeSpawner = &spawner;
-        place(w, &root, "Enemy Point", {0.f, 0.f, 8.f}).setTag("EnemyPoint");
+        place(w, &root, "Enemy Point", {0.f, 0.f, 8.f}).setTag(tags::EnemyPoint);
         gs.Levels.emplace_back(&root);
     }
 }
@@ -89,7 +91,7 @@ void buildGameplayScene(eng::World& w) {
     auto& spawner = place(w, nullptr, "Flee AI Spawner").addComponent<FleeAISpawner>();
     setUpFleeSpawner(w, spawner, hud);
     // The automatic attack looks past the room's bounds volume and the player's own colliders.
-    rig.body->autoShootLayersToShootMask = ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerLayer));
+    rig.body->autoShootLayersToShootMask = ~((1 << eng::kIgnoreRaycastLayer) | (1 << layers::Player));
     buildLevelRoots(w, gs, rig, spawner);
 }
 

@@ -1,5 +1,6 @@
 // The weapon objects under "FPS Weapons" in weapon-number order, the three sound sources on the root that
 // every weapon plays through, the HUD's fire, reload, switch and grenade buttons and the hit-point marker.
+#include "flow/LayersAndTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -61,12 +62,8 @@ constexpr std::array<WeaponEntry, 19> kWeapons = {{
 // Shots stop on everything the hit code sorts by layer: the default layer (the environment's geometry, props,
 // hit boxes), breakable props, NPC bodies and hit locations, and the player's own layers, which take no
 // damage but stop a shot rather than let it pass through the player's body.
-constexpr int kDefaultLayer = 0;
-constexpr int kBreakableLayer = 1;
-constexpr int kNpcLayer = 13;
-constexpr int kPlayerBodyLayer = 20;
-constexpr int kBulletMask = (1 << kDefaultLayer) | (1 << kBreakableLayer) | (1 << kPlayerLayer) |
-                            (1 << kNpcLayer) | (1 << kPlayerBodyLayer);
+constexpr int kBulletMask = (1 << layers::Default) | (1 << layers::Breakable) | (1 << layers::Player) |
+                            (1 << layers::NpcBody) | (1 << layers::PlayerBody);
 
 constexpr std::size_t kGrenadeWeapon = 12;
 constexpr std::size_t kFlamerWeapon = 16;
@@ -161,7 +158,7 @@ void buildRootSources(eng::GameObject& root) {
 // Where the weapons mark the last hit; they find it by its tag (active objects only) before their first
 // frame.
 void buildHitPoint(eng::World& w) {
-    place(w, nullptr, "Bullet Hit Point").setTag("BulletHitPoint");
+    place(w, nullptr, "Bullet Hit Point").setTag(tags::BulletHitPoint);
 }
 
 // A HUD button that presses `input` on the touch-control layer when touched.
@@ -203,7 +200,7 @@ void buildWeaponSet(eng::World& w, const PlayerRig& rig, eng::GameObject& hud) {
     std::array<WeaponBehavior*, kWeapons.size()> behaviours{};
     for (std::size_t i = 0; i < kWeapons.size(); ++i) {
         eng::GameObject& obj = placeHidden(w, &root, kWeapons[i].name);
-        obj.setLayer(kPlayerLayer);
+        obj.setLayer(layers::Player);
         behaviours[i] = &buildBehaviour(obj, kWeapons[i], info);
         inventory.weaponOrder.emplace_back(&obj);
     }

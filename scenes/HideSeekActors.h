@@ -18,8 +18,7 @@ class SeekerSpawnManager;
 
 namespace scenes {
 
-inline constexpr int kNpcBodyLayer = 13; // the room NPCs' bodies and hit colliders
-inline constexpr int kRoomNpcSlots = 5;  // HUD slots: the larger of the two roles' counts
+inline constexpr int kRoomNpcSlots = 5; // HUD slots: the larger of the two roles' counts
 
 // One template per kind of room worker, each a complete NPC: agent, brain, damage entry, ragdoll with its
 // hip, hit colliders on the NPC layer, animator and sound sources.

@@ -1,4 +1,5 @@
 // The room NPCs: one template per kind of worker, and the spawner's HUD slots.
+#include "flow/LayersAndTags.h"
 #include "hideseek/FleeAISpawner.h"
 #include "hideseek/RagdollDeath.h"
 #include "hideseek/RoomFleeDamageReceiver.h"
@@ -70,7 +71,7 @@ std::vector<eng::AudioClip> clips(const std::string& name, int count, float leng
 template <class Shape>
 Shape& part(eng::World& w, eng::GameObject& parent, const std::string& name, glm::vec3 at) {
     eng::GameObject& obj = place(w, &parent, name, at);
-    obj.setLayer(kNpcBodyLayer);
+    obj.setLayer(layers::NpcBody);
     auto& body = obj.addComponent<eng::Rigidbody>();
     body.mass = 10.f;
     return obj.addComponent<Shape>();
@@ -93,7 +94,7 @@ void buildSounds(eng::World& w, eng::GameObject& npc, RoomWorkNPC_AI& ai, const 
 
 eng::GameObject& buildNpc(eng::World& w, const NpcKind& kind) {
     eng::GameObject& npc = w.createObject(std::string(kind.name) + " NPC");
-    npc.setLayer(kNpcBodyLayer);
+    npc.setLayer(layers::NpcBody);
     auto& agent = npc.addComponent<eng::NavAgent>();
     agent.speed = kind.moveSpeed;
     auto& ai = npc.addComponent<RoomWorkNPC_AI>();

@@ -21,9 +21,6 @@ class World;
 // navigation mesh, cameras and UI parts.
 namespace scenes {
 
-inline constexpr int kIgnoreRaycastLayer = 2;
-inline constexpr int kPlayerLayer = 11;
-
 // A named object under `parent` (a root without one), at `local` in its parent's space.
 eng::GameObject& place(eng::World& w, eng::GameObject* parent, const std::string& name, glm::vec3 local = {});
 // The same, hidden until the game shows it.

@@ -1,4 +1,5 @@
 // The AI seeker: one template per chapter, the seeker each environment holds and the spawn manager's list.
+#include "flow/LayersAndTags.h"
 #include "hideseek/EnemyFreeze.h"
 #include "hideseek/SeekerNavMeshRoamer.h"
 #include "hideseek/SeekerSpawnManager.h"
@@ -34,8 +35,6 @@ constexpr std::array<SeekerKind, kSeekerChapters> kSeekers = {{
 // At the height of the player's and the NPCs' body centres, so the cone reports a body, not a head that
 // stands out of the blow's reach.
 constexpr float kEyeHeight = 1.f;
-constexpr int kDefaultLayer = 0;
-constexpr int kSeekerLayer = 14; // apart from the player's and the NPCs' layers
 constexpr float kBodyRadius = 0.4f;
 constexpr float kBodyHeight = 2.f;
 
@@ -69,7 +68,7 @@ eng::AnimatorControllerPtr seekerController() {
 
 eng::GameObject& buildSeeker(eng::World& w, const SeekerKind& kind) {
     eng::GameObject& seeker = w.createObject(std::string(kind.name) + " Seeker");
-    seeker.setLayer(kSeekerLayer);
+    seeker.setLayer(layers::Seeker);
     auto& agent = seeker.addComponent<eng::NavAgent>();
     agent.speed = kind.patrolSpeed;
     seeker.addComponent<SeekerNavMeshRoamer>();
@@ -81,8 +80,8 @@ eng::GameObject& buildSeeker(eng::World& w, const SeekerKind& kind) {
     animator.setController(seekerController());
     brain.animator = &animator;
     auto& eyes = place(w, &seeker, "Eyes", {0.f, kEyeHeight, 0.f}).addComponent<SimpleFieldOfView>();
-    eyes.targetMask = (1 << kPlayerLayer) | (1 << kNpcBodyLayer);
-    eyes.obstacleMask = 1 << kDefaultLayer;
+    eyes.targetMask = (1 << layers::Player) | (1 << layers::NpcBody);
+    eyes.obstacleMask = 1 << layers::Default;
     brain.fov = &eyes;
 
     // The body the taser's shot reaches, and the ice it shows while the seeker is frozen.

@@ -4,10 +4,12 @@
 // behind.
 #include "scenes/ShooterProps.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -24,10 +26,6 @@
 namespace scenes {
 
 namespace {
-
-constexpr int kDefaultLayer = 0;
-constexpr int kBreakableLayer = 1;
-constexpr int kNpcLayer = 13;
 
 constexpr glm::vec3 kBarrel{-4.f, 0.6f, 5.f};
 constexpr glm::vec3 kBarrelSize{0.8f, 1.2f, 0.8f};
@@ -69,7 +67,7 @@ void crate(eng::World& w, eng::GameObject& level, const std::string& name, glm::
 
 void apple(eng::World& w, eng::GameObject& level, glm::vec3 at) {
     eng::GameObject& obj = place(w, &level, "Apple", at);
-    obj.setLayer(kDefaultLayer);
+    obj.setLayer(layers::Default);
     obj.addComponent<eng::SphereCollider>().radius = 0.12f;
     obj.addComponent<eng::Rigidbody>().useGravity = false;
     obj.addComponent<eng::MeshRenderer>();
@@ -78,11 +76,11 @@ void apple(eng::World& w, eng::GameObject& level, glm::vec3 at) {
 }
 
 void barrel(eng::World& w, eng::GameObject& level, glm::vec3 at) {
-    eng::GameObject& obj = solidProp(w, level, "Explosive Barrel", at, kBarrelSize, kDefaultLayer);
+    eng::GameObject& obj = solidProp(w, level, "Explosive Barrel", at, kBarrelSize, layers::Default);
     obj.setTag("Metal");
     quietSource(obj, "Barrel Explosion", 2.5f);
     auto& barrel = obj.addComponent<ExplosiveObject>();
-    barrel.blastMask = (1 << kDefaultLayer) | (1 << kNpcLayer);
+    barrel.blastMask = (1 << layers::Default) | (1 << layers::NpcBody);
     barrel.Tyres = &place(w, &obj, "Tyres", {0.f, -0.5f, 0.f});
     barrel.Tyres->addComponent<eng::MeshRenderer>();
     eng::GameObject& pickups = place(w, &obj, "Pickups", {0.f, -0.5f, 0.f});
@@ -92,16 +90,16 @@ void barrel(eng::World& w, eng::GameObject& level, glm::vec3 at) {
 }
 
 void mine(eng::World& w, eng::GameObject& level, glm::vec3 at) {
-    eng::GameObject& obj = solidProp(w, level, "Mine", at, {0.4f, 0.1f, 0.4f}, kDefaultLayer);
+    eng::GameObject& obj = solidProp(w, level, "Mine", at, {0.4f, 0.1f, 0.4f}, layers::Default);
     obj.setTag("Metal");
     quietSource(obj, "Mine Explosion", 2.f);
     auto& mine = obj.addComponent<MineExplosion>();
     mine.explosionFX = eng::AudioClip("Mine Explosion", 2.f);
     mine.beepFx = eng::AudioClip("Mine Beep", 0.2f);
-    mine.blastMask = (1 << kDefaultLayer) | (1 << kPlayerLayer) | (1 << kNpcLayer);
-    mine.initPosMask = 1 << kDefaultLayer;
+    mine.blastMask = (1 << layers::Default) | (1 << layers::Player) | (1 << layers::NpcBody);
+    mine.initPosMask = 1 << layers::Default;
     eng::GameObject& zone = place(w, &obj, "Mine Radius");
-    zone.setLayer(kIgnoreRaycastLayer); // shots pass it and reach the mine
+    zone.setLayer(eng::kIgnoreRaycastLayer); // shots pass it and reach the mine
     auto& sphere = zone.addComponent<eng::SphereCollider>();
     sphere.radius = 1.f;
     sphere.isTrigger = true;
@@ -110,7 +108,7 @@ void mine(eng::World& w, eng::GameObject& level, glm::vec3 at) {
 
 // Stands while its component is off; the level root is still hidden, so switching it off runs no step.
 void target(eng::World& w, eng::GameObject& level, glm::vec3 at) {
-    eng::GameObject& obj = solidProp(w, level, "Training Target", at, {1.f, 1.8f, 0.1f}, kDefaultLayer);
+    eng::GameObject& obj = solidProp(w, level, "Training Target", at, {1.f, 1.8f, 0.1f}, layers::Default);
     auto& health = obj.addComponent<TargetTrainingHealth>();
     health.Anim = &obj.addComponent<eng::Animator>();
     health.setEnabled(false);
@@ -121,10 +119,10 @@ void target(eng::World& w, eng::GameObject& level, glm::vec3 at) {
 void buildShooterProps(eng::World& w, eng::GameObject& level, glm::vec3 spawn) {
     eng::GameObject& range = place(w, &level, "Range Props", spawn);
     barrel(w, range, kBarrel);
-    crate(w, range, "Crate", kCrateNearBarrel, kDefaultLayer);
+    crate(w, range, "Crate", kCrateNearBarrel, layers::Default);
     apple(w, range, kApple);
     target(w, range, kTarget);
-    crate(w, range, "Glass Crate", kShotCrate, kBreakableLayer);
+    crate(w, range, "Glass Crate", kShotCrate, layers::Breakable);
     mine(w, range, kMine);
 }
 

@@ -3,6 +3,7 @@
 #include "flow/EnemiesClearedWin.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/LevelManager.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/anim/Animator.h"
@@ -118,7 +119,7 @@ void buildCoverRun(eng::World& w, eng::GameObject& root, int index, const std::v
         return;
     }
     eng::GameObject& points = place(w, &root, "Cover Points");
-    points.setTag("Cover");
+    points.setTag(tags::Cover);
     for (std::size_t i = 0; i < run.size(); ++i) {
         eng::GameObject& point = place(w, &points, "Cover Point " + std::to_string(i + 1),
                                        inYard(index, run[i].at, kFallbackSpawn.y));
@@ -137,7 +138,7 @@ void buildLevel(eng::World& w, const ShooterRig& rig, eng::GameObject& levels, i
     level.PlayerObject = rig.player.player;
     level.PlayerSpawnPosition = &place(w, &root, "Player Spawn", kFallbackSpawn);
     eng::GameObject& point = place(w, &root, "Enemy Point", inYard(index, {0.f, 0.f}));
-    point.setTag("EnemyPoint");
+    point.setTag(tags::EnemyPoint);
     const auto& looks = monsterEnemyLooks();
     for (std::size_t i = 0; i < l.enemies.size(); ++i) {
         eng::GameObject& enemy = buildShooterEnemy(w, looks[i % looks.size()], &point);
@@ -149,7 +150,7 @@ void buildLevel(eng::World& w, const ShooterRig& rig, eng::GameObject& levels, i
         eng::BoxCollider& crate =
             solidBox(w, root, "Crate " + std::to_string(i + 1), inYard(index, l.covers[i], 0.6f),
                      {1.2f, 1.2f, 1.2f}, eng::NavArea::Obstacle);
-        crate.gameObject().setTag(AI::kCoverTag);
+        crate.gameObject().setTag(tags::EnemyCover);
     }
     buildCoverRun(w, root, index, l.coverRun);
     if (!l.patrol.empty()) {
@@ -211,7 +212,7 @@ void buildCoverRunner(eng::World& w, const ShooterRig& rig) {
     run.agent = &guide;
     run.mover = &player.addComponent<MovePlayerAndCamera>();
     auto& body = place(w, &player, "Cover Fire Body", {0.f, -1.f, 0.f});
-    body.setLayer(kPlayerLayer);
+    body.setLayer(layers::Player);
     run.PlayerAnimator = &body.addComponent<eng::Animator>();
     run.PlayerAnimator->setController(coverBodyController());
     run.Fire1 = hudButton(*rig.gs, "Fire Button");

@@ -3,6 +3,7 @@
 #include "flow/CharacterName.h"
 #include "flow/FakeLoadingScene.h"
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/Multiplayer.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/core/World.h"
@@ -65,7 +66,7 @@ eng::GameObject& buildYard(eng::World& w) {
         eng::BoxCollider& crate =
             solidBox(w, yard, "Crate " + std::to_string(k + 1), {kCrates[k].x, 0.6f, kCrates[k].y},
                      {1.2f, 1.2f, 1.2f}, eng::NavArea::Obstacle);
-        crate.gameObject().setTag("Cover");
+        crate.gameObject().setTag(tags::Cover);
     }
     return yard;
 }

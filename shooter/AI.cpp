@@ -1,5 +1,6 @@
 #include "shooter/AI.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
@@ -82,7 +83,7 @@ void AI::onDisable() {
 void AI::start() {
     findOwnParts();
     findPlayer();
-    for (eng::GameObject* cover : world().findAllWithTag(kCoverTag)) {
+    for (eng::GameObject* cover : world().findAllWithTag(tags::EnemyCover)) {
         covers_.emplace_back(cover);
     }
     if (startPosition == glm::vec3(0.f)) {

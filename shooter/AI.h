@@ -82,9 +82,8 @@ class AI : public eng::Component {
     int searchMask = 0; // layers its sight and its shots stop on
 
     // --- tuning of this brain
-    float burstPause = 1.5f;                               // seconds from one burst's start to the next
-    float thinkInterval = 0.1f;                            // seconds between two looks for the target
-    static constexpr const char* kCoverTag = "EnemyCover"; // what an enemy hides behind
+    float burstPause = 1.5f;    // seconds from one burst's start to the next
+    float thinkInterval = 0.1f; // seconds between two looks for the target
     float coverSearchRadius = 12.f;
     float coverTime = 3.f; // seconds it stays in cover after a hit
     float behindDistance = 2.5f;
@@ -127,5 +126,5 @@ private:
     bool inCover_ = false;
     bool agentWaitsForMesh_ = false;
     double coverUntil_ = 0.0;
-    std::vector<eng::Ref<eng::GameObject>> covers_; // objects tagged kCoverTag, found at start
+    std::vector<eng::Ref<eng::GameObject>> covers_; // objects tagged tags::EnemyCover, found at start
 };

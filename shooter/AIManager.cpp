@@ -1,5 +1,6 @@
 #include "shooter/AIManager.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
@@ -41,7 +42,7 @@ void AIManager::fillPointsFromRoots() {
             env.enemyPointsRoot = RootObjectOfEnemyPoints;
         }
         if (!env.enemyPointsRoot) {
-            env.enemyPointsRoot = world().findWithTag("EnemyPoint");
+            env.enemyPointsRoot = world().findWithTag(tags::EnemyPoint);
         }
         if (!env.enemyPointsRoot) {
             continue;

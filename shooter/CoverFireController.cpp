@@ -1,6 +1,7 @@
 #include "shooter/CoverFireController.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -56,7 +57,7 @@ void CoverFireController::findLinks() {
 }
 
 void CoverFireController::findPoints() {
-    RootCoverObject = world().findWithTag("Cover");
+    RootCoverObject = world().findWithTag(tags::Cover);
     Points.clear();
     eng::GameObject* root = RootCoverObject.get();
     ENG_FAIL_IF(!root, "CoverFireController on '{}': no object tagged \"Cover\"; there is nothing to run to",

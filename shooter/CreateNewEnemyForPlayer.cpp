@@ -1,5 +1,6 @@
 #include "shooter/CreateNewEnemyForPlayer.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -36,7 +37,7 @@ void CreateNewEnemyForPlayer::InstantiateEnemy2() {
     EnemyPoints.clear();
     Distances.clear();
     const glm::vec3 player = Player_ ? Player_->transform().position() : glm::vec3(0.f);
-    for (eng::GameObject* point : world().findAllWithTag("EnemyPoint")) {
+    for (eng::GameObject* point : world().findAllWithTag(tags::EnemyPoint)) {
         EnemyPoints.emplace_back(point);
         Distances.push_back(glm::distance(player, point->transform().position()));
     }

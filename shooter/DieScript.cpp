@@ -1,6 +1,7 @@
 #include "shooter/DieScript.h"
 
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -20,7 +21,7 @@ void DieScript::start() {
 
 void DieScript::DieFunction() {
     if (flag) {
-        if (!gameObject().compareTag("Helper")) {
+        if (!gameObject().compareTag(tags::Helper)) {
             countAndReplace();
         }
         drop();
@@ -67,7 +68,7 @@ void DieScript::drop() {
     Val = odd ? world().random().range(n / 2, n) : world().random().range(0, n / 2);
     const EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
     const bool allDown = counter && counter->AllKilled();
-    if (n == 0 || Val < 0 || Val >= n || allDown || gameObject().compareTag("Helper")) {
+    if (n == 0 || Val < 0 || Val >= n || allDown || gameObject().compareTag(tags::Helper)) {
         return;
     }
     if (const eng::Ref<eng::GameObject>& item = Droppage[static_cast<std::size_t>(Val)]) {

@@ -1,5 +1,6 @@
 #include "shooter/NPCAttack.h"
 
+#include "flow/LayersAndTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Random.h"
@@ -22,10 +23,6 @@ namespace {
 
 using Kind = WeaponHitReceiver::Kind;
 
-constexpr int kDefaultLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kNpcLayer = 13;
-constexpr int kPlayerBodyLayer = 20;
 constexpr float kPointBlank = 2.5f;
 constexpr float kTinyDistance = 0.00001f;
 constexpr float kFlashShare = 0.33f;
@@ -185,7 +182,7 @@ void NPCAttack::FireOneShot() {
             const float step = world().time().fixedDeltaTime();
             body->addForceAtPosition(targetDir * (force / (step * kForceDivisor)), shot->point);
         }
-        if (obj.layer() != kPlayerLayer && obj.layer() != kPlayerBodyLayer && WeaponEffectsComponent) {
+        if (obj.layer() != layers::Player && obj.layer() != layers::PlayerBody && WeaponEffectsComponent) {
             WeaponEffectsComponent->ImpactEffects(col, shot->point, true, isMeleeAttack, shot->normal);
         }
         damageAmt = world().random().range(damage, 2.f * damage);
@@ -199,7 +196,7 @@ void NPCAttack::FireOneShot() {
 
 void NPCAttack::dealDamage(eng::GameObject& obj) {
     switch (obj.layer()) {
-    case kDefaultLayer: {
+    case layers::Default: {
         WeaponHit hit;
         hit.damage = damageAmt;
         hit.attackerPos = transform().position();
@@ -216,12 +213,12 @@ void NPCAttack::dealDamage(eng::GameObject& obj) {
         }
         break;
     }
-    case kPlayerLayer:
-    case kPlayerBodyLayer:
+    case layers::Player:
+    case layers::PlayerBody:
         if (FPSPlayer* player = obj.getComponent<FPSPlayer>()) {
             player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
             eng::DamageIndicator* indicator = getComponent<eng::DamageIndicator>();
-            if (obj.layer() == kPlayerLayer && indicator && indicator->enabled()) {
+            if (obj.layer() == layers::Player && indicator && indicator->enabled()) {
                 indicator->indicate(obj);
             }
         }
@@ -229,7 +226,7 @@ void NPCAttack::dealDamage(eng::GameObject& obj) {
             lean->ApplyDamage(damageAmt);
         }
         break;
-    case kNpcLayer: {
+    case layers::NpcBody: {
         const glm::vec3 from = transform().position();
         if (CharacterDamage* body = obj.getComponent<CharacterDamage>()) {
             body->ApplyDamage(damageAmt, glm::vec3(0.f), from, &transform(), false, false, nullptr, 0.f);

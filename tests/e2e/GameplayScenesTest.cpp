@@ -1,6 +1,7 @@
 // The build's level scene and environment scenes, loaded in-process: what they hold, how they are wired,
 // that a level starts in each environment and that the gameplay road walks the player through it.
 #include "flow/GameStat.h"
+#include "flow/LayersAndTags.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelSceneContext.h"
 #include "flow/TaskScript.h"
@@ -254,7 +255,7 @@ TEST_F(BuildScenes, GameplayHoldsTheNamedObjects) {
     ASSERT_TRUE(GameStat::instance);
     GameStat& gs = *GameStat::instance;
     EXPECT_EQ(player().tag(), "Player");
-    EXPECT_EQ(player().layer(), scenes::kPlayerLayer);
+    EXPECT_EQ(player().layer(), layers::Player);
     EXPECT_EQ(gs.PlayerScr->gameObject().name(), "FPS Player");
     EXPECT_EQ(gs.monsterTransformManager->gameObject().name(), "FPS Player");
     EXPECT_NE(world.find("FPS Weapons"), nullptr);

@@ -1,6 +1,7 @@
 // The shipped scenes' enemy data in-process: the level start swaps in the pool of the saved role, and the
 // shooter scenes hand the kill counter its level's total.
 #include "scenes/ShooterScenes.h"
+#include "flow/LayersAndTags.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
@@ -86,7 +87,7 @@ TEST_F(ShooterScenes, AHitEnemyRunsForTheNearestCoverAndKeepsTheTarget) {
         brute = brain->EnemyName == "Brute" ? &brain->gameObject() : brute;
     }
     ASSERT_NE(brute, nullptr);
-    const eng::GameObject* crate = world.findWithTag(AI::kCoverTag);
+    const eng::GameObject* crate = world.findWithTag(tags::EnemyCover);
     ASSERT_NE(crate, nullptr);
     const float before = glm::distance(brute->transform().position(), crate->transform().position());
     LocationDamage& chest = *brute->transform().find("Chest")->gameObject().getComponent<LocationDamage>();
