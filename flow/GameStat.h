@@ -82,7 +82,7 @@ class GameStat : public eng::Component {
 
     // --- role and player
     eng::Ref<MonsterTransformManager> monsterTransformManager;
-    PlayerRole selectedRole = PlayerRole::Human;
+    PlayerRole selectedRole = PlayerRole::Human; // the level role; read it through levelRole()
     int selectedMonsterIndex = -1;
     eng::Ref<FPSPlayer> PlayerScr;
     eng::Ref<eng::GameObject> PlayerCanvas;   // shown and hidden through its canvas
@@ -198,6 +198,8 @@ class GameStat : public eng::Component {
     LevelManager* activeLevelManager() const;
     // The role manager of the live level flow manager, when both are there.
     static MonsterTransformManager* roleManager();
+    // The role this level is played as, as the level flow chose it (flow/PlayerRole.h).
+    PlayerRole levelRole() const { return selectedRole; }
 
     // --- life cycle
     void awake() override;

@@ -188,7 +188,7 @@ void GameStat::EquipWeaponAfterRevive() {
         RevivalWeapon();
         return;
     }
-    if (selectedRole == PlayerRole::Monster) {
+    if (levelRole() == PlayerRole::Monster) {
         OnlyMeleePlayerWeapon();
         return;
     }

@@ -229,7 +229,7 @@ void GameStat::onDestroy() {
 void GameStat::IncreaseHideAndSeekLevelAccordingToRole() {
     ENG_FAIL_IF(!monsterTransformManager,
                 "GameStat: monsterTransformManager is not set; no role's progress is raised");
-    switch (monsterTransformManager->currentRole) {
+    switch (monsterTransformManager->levelRole()) {
     case PlayerRole::Human:
         world().store().add(keys::HideLevel, 1);
         return;

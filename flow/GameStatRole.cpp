@@ -102,7 +102,7 @@ void GameStat::OnlyMeleePlayerWeapon() {
         .delayedCall(kFlamerButtonRecheck, [this] { setActiveIfSet(flameThrowerBtn, false); })
         .setUpdate(true)
         .setOwner(eng::Ref<eng::Object>(this));
-    SetAutoShoot(selectedRole == PlayerRole::Human);
+    SetAutoShoot(levelRole() == PlayerRole::Human);
     monsterTransformManager->isRoleSelectionDone = true;
 }
 

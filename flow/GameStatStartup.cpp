@@ -86,7 +86,7 @@ void GameStat::start() {
         eng::logError("GameStat: monsterTransformManager is not set; the saved role reaches no player body");
     }
     if (instance) {
-        instance->selectedRole = roleFromPrefs(store);
+        instance->selectedRole = savedRole(store);
     }
     setActiveIfSet(GunInfoImg, false);
     if (useQuellarySingletonMenu) {
@@ -111,7 +111,7 @@ void GameStat::start() {
     applySavedSettings();
     applySavedRole();
     if (IntroPanelText) {
-        IntroPanelText->text = roleFromPrefs(store) == PlayerRole::Monster
+        IntroPanelText->text = savedRole(store) == PlayerRole::Monster
                                    ? "Find them All Before Time Runs out"
                                    : "Escape the Room Before Time Runs out";
     }
@@ -147,7 +147,7 @@ void GameStat::applySavedRole() {
         return;
     }
     setActiveIfSet(roleSelectedPanel, false);
-    const PlayerRole role = roleFromPrefs(world().store());
+    const PlayerRole role = savedRole(world().store());
     selectedRole = role;
     selectedMonsterIndex = -1;
     ApplyRoleSelection(static_cast<int>(role), -1);

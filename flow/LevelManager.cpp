@@ -96,7 +96,7 @@ void LevelManager::registerWaypointGroups() {
 
 eng::GameObject* LevelManager::ResolvePlayerSpawn() {
     if (_levelContext) {
-        const bool monster = roleFromPrefs(world().store()) == PlayerRole::Monster;
+        const bool monster = savedRole(world().store()) == PlayerRole::Monster;
         eng::GameObject* point =
             monster ? _levelContext->seekerSpawnPoint.get() : _levelContext->HiderSpawnPoint.get();
         if (point) {
@@ -142,7 +142,7 @@ void LevelManager::BindLevelContext(LevelSceneContext* ctx) {
             navMeshSurface = ctx->navMeshSurface;
         }
         if (ctx->seekerSpawnPoint) {
-            if (roleFromPrefs(world().store()) == PlayerRole::Monster) {
+            if (savedRole(world().store()) == PlayerRole::Monster) {
                 PlayerSpawnPosition = ctx->seekerSpawnPoint;
             } else {
                 PlayerSpawnPosition = ctx->HiderSpawnPoint;
@@ -178,7 +178,7 @@ void LevelManager::spawnRoomNpcs() {
     fleeSpawner->workPoints = fleeWorkPoints;
     fleeSpawner->spawnPoints = fleeSpawnPoints;
     GameStat* level = GameStat::instance.get();
-    const PlayerRole role = level ? level->selectedRole : PlayerRole::Human;
+    const PlayerRole role = level ? level->levelRole() : PlayerRole::Human;
     eng::GameObject* player = level && level->PlayerScr ? &level->PlayerScr->gameObject() : nullptr;
     fleeSpawner->SpawnForRole(role, player);
 }

@@ -2,10 +2,10 @@
 
 #include "flow/LevelManager.h"
 #include "flow/Player.h"
-#include "flow/PrefKeys.h"
 #include "flow/PlayerRole.h"
-#include "platform/core/SceneRefs.h"
+#include "flow/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneRefs.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
@@ -64,7 +64,7 @@ void LevelSceneContext::onEnable() {
     if (LevelManager* level = world().findObjectOfType<LevelManager>()) {
         level->BindLevelContext(this);
     }
-    if (roleFromPrefs(world().store()) != PlayerRole::Monster) {
+    if (savedRole(world().store()) != PlayerRole::Monster) {
         setHiderTask();
     }
     ::Player* marker = world().findObjectOfType<::Player>();
@@ -156,7 +156,8 @@ void LevelSceneContext::TaskDone() {
         tick->setEnabled(true);
         setEnabledIfSet(taskMsg, true);
     } else {
-        eng::logWarningF("LevelSceneContext: no tick mark on '{}'; the task is done without its marks", name());
+        eng::logWarningF("LevelSceneContext: no tick mark on '{}'; the task is done without its marks",
+                         name());
     }
     playTaskCompleteEffects();
     currentPlayerTask.OnTaskComplete.invoke();

@@ -7,6 +7,6 @@ std::string_view toString(PlayerRole role) {
     return role == PlayerRole::Monster ? "Monster" : "Human";
 }
 
-PlayerRole roleFromPrefs(const eng::KeyValueStore& store) {
+PlayerRole savedRole(const eng::KeyValueStore& store) {
     return store.getInt(keys::PrefRole, 0) == 1 ? PlayerRole::Monster : PlayerRole::Human;
 }

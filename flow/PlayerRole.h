@@ -13,5 +13,9 @@ enum class PlayerRole : int { Human = 0, Monster = 1 };
 // The role's name, as log lines print it.
 std::string_view toString(PlayerRole role);
 
-// The role the menu saved.
-PlayerRole roleFromPrefs(const eng::KeyValueStore& store);
+// The player's role has two meanings, and each reader asks for one of them by name:
+// - the saved role: what the menu saved in "PREF_ROLE"; savedRole() below. An in-level role choice leaves it.
+// - the level role: what this level is played as; GameStat::levelRole() (the level flow's choice: the saved
+//   role at start, or the in-level choice) and MonsterTransformManager::levelRole() (the role it applied to
+//   the player's body). docs/ARCHITECTURE.md lists which reader uses which.
+PlayerRole savedRole(const eng::KeyValueStore& store);

@@ -36,7 +36,7 @@ int PlayerWin::humanIndex() const {
 
 void PlayerWin::onEnable() {
     const MonsterTransformManager* roles = GameStat::roleManager();
-    if (!roles || roles->currentRole != PlayerRole::Human) {
+    if (!roles || roles->levelRole() != PlayerRole::Human) {
         return;
     }
     setActiveIfSet(humanWinCam, false);
@@ -49,9 +49,7 @@ void PlayerWin::onEnable() {
 
 void PlayerWin::DeterminWinerOnPlayerRole() {
     hideAll(humanBodys);
-    const MonsterTransformManager* roles = GameStat::roleManager();
-    const PlayerRole role = roles ? roles->CurrentPlayerRoleFromPrefs() : roleFromPrefs(world().store());
-    if (role == PlayerRole::Monster) {
+    if (savedRole(world().store()) == PlayerRole::Monster) {
         setActiveIfSet(humanWinCam, false);
         return;
     }

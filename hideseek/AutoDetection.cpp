@@ -132,8 +132,8 @@ void AutoDetection::completeTask() {
 
 void AutoDetection::TurnOnPlayerDoor() {
     GameStat* flow = GameStat::instance.get();
-    if (flow && flow->monsterTransformManager) {
-        flow->monsterTransformManager->TurnOnCurrentHumansKey();
+    if (MonsterTransformManager* roles = GameStat::roleManager()) {
+        roles->TurnOnCurrentHumansKey();
     }
     LevelSceneContext* env = LevelSceneContext::instance.get();
     if (env && flow) {

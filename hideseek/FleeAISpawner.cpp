@@ -176,17 +176,13 @@ void FleeAISpawner::HandleFleeDead(RoomWorkNPC_AI* ai) {
 }
 
 bool FleeAISpawner::savedRoleIsMonster() const {
-    const GameStat* level = GameStat::instance.get();
-    if (level && level->monsterTransformManager) {
-        return level->monsterTransformManager->CurrentPlayerRoleFromPrefs() == PlayerRole::Monster;
-    }
-    return roleFromPrefs(world().store()) == PlayerRole::Monster;
+    return savedRole(world().store()) == PlayerRole::Monster;
 }
 
 void FleeAISpawner::callWin() {
     GameStat* level = GameStat::instance.get();
-    if (!level || !level->monsterTransformManager ||
-        level->monsterTransformManager->currentRole != PlayerRole::Monster) {
+    const MonsterTransformManager* roles = GameStat::roleManager();
+    if (!roles || roles->levelRole() != PlayerRole::Monster) {
         return;
     }
     level->CelebrationFunction();

@@ -204,11 +204,12 @@ void GameplayTimerController::playOnce(const eng::AudioClip& clip) {
 
 // ---------------------------------------------------------------- role and controls
 
+// Its role manager's level role; without one, the saved role.
 PlayerRole GameplayTimerController::ResolveRole() const {
     if (const MonsterTransformManager* roles = monsterTransformManager.get()) {
-        return roles->currentRole;
+        return roles->levelRole();
     }
-    return roleFromPrefs(world().store());
+    return savedRole(world().store());
 }
 
 void GameplayTimerController::SetControls(bool active) {

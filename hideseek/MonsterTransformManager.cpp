@@ -122,7 +122,7 @@ void MonsterTransformManager::InitializeMonsters() {
 // ---------------------------------------------------------------- role
 
 PlayerRole MonsterTransformManager::CurrentPlayerRoleFromPrefs() const {
-    return roleFromPrefs(world().store());
+    return savedRole(world().store());
 }
 
 void MonsterTransformManager::SaveSelectedMonsterIndex(int index) {
@@ -137,7 +137,7 @@ void MonsterTransformManager::ApplyRoleForLevel(PlayerRole role, int levelIndex,
                                                 int forcedHumanIndex) {
     eng::KeyValueStore& store = world().store();
     if (usePlayerPrefsForRoleSelection) {
-        role = roleFromPrefs(store);
+        role = savedRole(store);
         forcedMonsterIndex = SafeMonsterIndex(store.getInt(selectedMonsterIndex, -1));
         forcedHumanIndex = SafeHumanIndex(store.getInt(selectedHumanIndex, -1));
     }

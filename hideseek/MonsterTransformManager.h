@@ -125,6 +125,8 @@ class MonsterTransformManager : public eng::Component {
 
     // --- plain getters
     PlayerRole GetCurrentRole() const { return currentRole; }
+    // The level role as applied to the player's body (flow/PlayerRole.h).
+    PlayerRole levelRole() const { return currentRole; }
     const MonsterData* GetCurrentMonster() const { return currentMonster(); }
     int GetCurrentMonsterIndex() const { return currentMonsterIndex; }
     const HumanData* GetCurrentHuman() const { return currentHuman(); }

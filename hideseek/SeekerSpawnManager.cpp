@@ -30,9 +30,8 @@ eng::GameObject* SeekerSpawnManager::SpawnSeekerForLevel(int levelIndex,
     if (!level) {
         return nullptr;
     }
-    const PlayerRole role = level->monsterTransformManager
-                                ? level->monsterTransformManager->CurrentPlayerRoleFromPrefs()
-                                : level->selectedRole;
+    // With a role manager the seeker follows the saved role; without one, the level role.
+    const PlayerRole role = GameStat::roleManager() ? savedRole(world().store()) : level->levelRole();
     if (role == PlayerRole::Monster || seekerPrefabs.empty()) {
         return nullptr;
     }

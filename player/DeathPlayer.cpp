@@ -34,9 +34,7 @@ void DeathPlayer::onEnable() {
             setActiveIfSet(body, false);
         }
     }
-    MonsterTransformManager* roles = GameStat::roleManager();
-    const PlayerRole role = roles ? roles->CurrentPlayerRoleFromPrefs() : roleFromPrefs(world().store());
-    if (role == PlayerRole::Monster) {
+    if (savedRole(world().store()) == PlayerRole::Monster) {
         showMonsterBody();
         return;
     }

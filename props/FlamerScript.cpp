@@ -51,7 +51,7 @@ void FlamerScript::start() {
 // Only the Human role (or a scene without a level flow manager) may use the flamethrower.
 bool FlamerScript::allowed() const {
     const GameStat* level = GameStat::instance.get();
-    return !level || level->selectedRole == PlayerRole::Human;
+    return !level || level->levelRole() == PlayerRole::Human;
 }
 
 void FlamerScript::restartCharge() {

@@ -63,7 +63,7 @@ const std::vector<eng::Template>* AIGenerator::currentPool() const {
     const GameStat* gs = gameState.get();
     if (gs && gs->monsterTransformManager) {
         chosen =
-            gs->selectedRole == PlayerRole::Monster ? &ai->humanEnemiesObjects : &ai->monsterEnemiesObjects;
+            gs->levelRole() == PlayerRole::Monster ? &ai->humanEnemiesObjects : &ai->monsterEnemiesObjects;
     } else {
         const int level = world().store().getInt(keys::Level, 0);
         chosen = level % 2 != 0 ? &ai->humanEnemiesObjects : &ai->EnemiesObjects;

@@ -55,7 +55,7 @@ void CelebrationScript::freezePlayer() {
     if (EnvIntroCameraManager* intro = flow->envIntroCameraManager.get()) {
         intro->SetLooseVCamDamping();
     }
-    if (MonsterTransformManager* roles = flow->monsterTransformManager.get()) {
+    if (MonsterTransformManager* roles = GameStat::roleManager()) {
         roles->TurnOffPlayersHands();
     }
 }
@@ -64,7 +64,7 @@ void CelebrationScript::showWinner() {
     hideAll(humanBodys);
     hideAll(monsterBodys);
     eng::KeyValueStore& store = world().store();
-    const bool monster = roleFromPrefs(store) == PlayerRole::Monster;
+    const bool monster = savedRole(store) == PlayerRole::Monster;
     const MonsterTransformManager* roles = GameStat::roleManager();
     setActiveIfSet(humanWinCam, !monster);
     setActiveIfSet(monsterWinCam, monster);

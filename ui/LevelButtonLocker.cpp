@@ -1,5 +1,6 @@
 #include "ui/LevelButtonLocker.h"
 
+#include "flow/PlayerRole.h"
 #include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
@@ -61,8 +62,7 @@ void LevelButtonLocker::applyLockState() {
     if (n == 0) {
         return;
     }
-    // "PREF_ROLE" 1 is the seeker; any other value reads as the hider, as everywhere else.
-    const bool seeker = world().store().getInt(keys::PrefRole, 0) == 1;
+    const bool seeker = savedRole(world().store()) == PlayerRole::Monster;
     const long long own = seeker ? seekerUnlockedlvls : hiderUnlockedlvls;
     for (long long i = 0; i < n; ++i) {
         const LevelItem& item = levelButtons[static_cast<std::size_t>(i)];
