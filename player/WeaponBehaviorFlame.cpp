@@ -2,7 +2,6 @@
 // fighter fall a moment later.
 #include "player/WeaponBehavior.h"
 
-#include "flow/GameStat.h"
 #include "flow/LayersAndTags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneRefs.h"
@@ -11,10 +10,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/OffscreenMarker.h"
 #include "shooter/AI.h"
-#include "shooter/AIManager.h"
 #include "shooter/CharacterDamage.h"
 #include "shooter/DestroyAfterSomeTime2.h"
-#include "shooter/EnemyCounter.h"
+#include "shooter/EnemyKills.h"
 #include "shooter/LocationDamage.h"
 
 namespace {
@@ -35,23 +33,6 @@ eng::Animator* animatorOf(const AI& brain) {
 bool burnable(const AI* brain) {
     const eng::Animator* anim = brain ? animatorOf(*brain) : nullptr;
     return anim && brain->isEnemy && anim->getInteger("AnimState") != kBurnedState;
-}
-
-// The counter's tally, the replacement, the level's notice and its enemies left.
-void countBurnKill(eng::World& w) {
-    eng::GameObject* scripts = w.find("Scripts");
-    if (EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr) {
-        ++counter->KilledEnemies;
-    }
-    if (AIManager* manager = AIManager::Instance.get()) {
-        manager->SpawnEnemy();
-    }
-    if (GameStat* level = GameStat::instance.get()) {
-        if (!level->OnEnemyDie.empty()) {
-            level->OnEnemyDie.raise();
-        }
-        level->setTotalEnemies(level->TotalEnemies() - 1);
-    }
 }
 
 // The off-screen marker goes, and the body is removed after its own time.
@@ -153,7 +134,7 @@ void WeaponBehavior::countBurnOnce(AI& brain) {
     if (body) {
         body->killCounted = true;
     }
-    countBurnKill(world());
+    kills::enemyBurned(world());
 }
 
 void WeaponBehavior::MakeDeathToFighter() {

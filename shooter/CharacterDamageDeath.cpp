@@ -3,7 +3,6 @@
 #include "shooter/CharacterDamage.h"
 
 #include "flow/GameStat.h"
-#include "flow/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
@@ -12,14 +11,12 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/PlayAudioAtPos.h"
 #include "props/PropKit.h"
 #include "shooter/AI.h"
-#include "shooter/AIManager.h"
-#include "shooter/EnemyCounter.h"
+#include "shooter/EnemyKills.h"
 #include "shooter/NPCAttack.h"
 #include "shooter/NPCRegistry.h"
 
@@ -160,19 +157,7 @@ void CharacterDamage::countKill() {
         return;
     }
     killCounted = true;
-    if (AIManager* ai = AIManager::Instance.get()) {
-        ai->SpawnEnemy();
-    }
-    if (GameStat* level = GameStat::instance.get()) {
-        level->setTotalEnemies(level->TotalEnemies() - 1);
-    }
-    eng::GameObject* scripts = world().find("Scripts");
-    EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
-    if (counter) {
-        counter->CountKill();
-    } else {
-        world().store().increment(keys::TotalKills, 0);
-    }
+    kills::enemyDied(world());
 }
 
 eng::Routine CharacterDamage::ApplyForce(eng::Rigidbody* body, float force) {

@@ -2,14 +2,12 @@
 
 #include "flow/GameStat.h"
 #include "flow/LayersAndTags.h"
-#include "flow/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/math/Random.h"
-#include "platform/store/KeyValueStore.h"
-#include "shooter/CreateNewEnemyForPlayer.h"
 #include "shooter/DestroyAfterSomeTime.h"
 #include "shooter/EnemyCounter.h"
+#include "shooter/EnemyKills.h"
 
 void DieScript::bindMethods(eng::MethodTable<DieScript>& t) {
     ENG_BIND(t, DieFunction);
@@ -41,16 +39,7 @@ void DieScript::DieFunction() {
 }
 
 void DieScript::countAndReplace() {
-    eng::GameObject* scripts = world().find("Scripts");
-    if (auto* spawner = scripts ? scripts->getComponent<CreateNewEnemyForPlayer>() : nullptr) {
-        spawner->InstantiateEnemy(0);
-        spawner->flag = true;
-    }
-    if (auto* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr) {
-        counter->IncreaseEnemyCounter();
-    } else {
-        world().store().increment(keys::TotalKills, 0);
-    }
+    kills::agentDied(world());
     if (IndicatorScr) {
         world().destroy(*IndicatorScr);
     }
@@ -66,7 +55,7 @@ void DieScript::drop() {
     const int n = static_cast<int>(Droppage.size());
     const bool odd = gs && gs->SelectedLevel % 2 != 0;
     Val = odd ? world().random().range(n / 2, n) : world().random().range(0, n / 2);
-    const EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
+    const EnemyCounter* counter = EnemyCounter::ofLevel(world());
     const bool allDown = counter && counter->AllKilled();
     if (n == 0 || Val < 0 || Val >= n || allDown || gameObject().compareTag(tags::Helper)) {
         return;

@@ -31,6 +31,11 @@ void EnemyCounter::bindMethods(eng::MethodTable<EnemyCounter>& t) {
     ENG_BIND(t, IncreaseEnemyCounter);
 }
 
+EnemyCounter* EnemyCounter::ofLevel(const eng::World& w) {
+    eng::GameObject* scripts = w.find(kLevelObject);
+    return scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
+}
+
 void EnemyCounter::awake() {
     Instance = this;
 }

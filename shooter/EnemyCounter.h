@@ -15,6 +15,11 @@ class Text;
 class EnemyCounter : public WeaponKillTally {
     ENG_CLASS(EnemyCounter, WeaponKillTally)
 
+    static constexpr const char* kLevelObject = "Scripts";
+    // The level's counter: the one on "Scripts", when the level has one. Every reader outside that object
+    // finds it here; the components beside it ask their own object.
+    static EnemyCounter* ofLevel(const eng::World& w);
+
     static inline eng::Ref<EnemyCounter> Instance;
 
     eng::Ref<eng::GameObject> ProgressPointer; // child 1 is the kill cue

@@ -10,8 +10,7 @@
 #include <string>
 
 void FailReward::start() {
-    eng::GameObject* scripts = world().find("Scripts");
-    const EnemyCounter* counter = scripts ? scripts->getComponent<EnemyCounter>() : nullptr;
+    const EnemyCounter* counter = EnemyCounter::ofLevel(world());
     const GameStat* flow = GameStat::instance.get();
     const int kills = counter ? counter->KilledEnemies : 0;
     const int headshots = flow ? flow->TotalNumberOfHeadshots : 0;
