@@ -5,8 +5,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
-#include <fmt/format.h>
-
 #include <exception>
 
 using RCS = RemoteConfigurationSetting;
@@ -37,7 +35,7 @@ const ViewSlot kMedium{"mediumBanner", "KQ >> Admob: Medium Banner Ad Destroyed.
                        &Ads_Manager::isMediumBannerLoaded};
 
 std::string line(const ViewSlot& s, const char* step) {
-    return fmt::format("KQ >> Admob:{}{}", s.tag, step);
+    return eng::format::text("KQ >> Admob:{}{}", s.tag, step);
 }
 
 // The views' events; a view of a manager that is gone changes nothing.
@@ -60,7 +58,7 @@ void subscribe(BannerView& view, const ViewSlot& s) {
     view.onOpened.add([&s] { eng::logInfo(line(s, " : Opening.")); });
     view.onClosed.add([&s] { eng::logInfo(line(s, " : Closed.")); });
     view.onPaid.add([&s](const AdValue& v) {
-        eng::logInfo(fmt::format("{} (currency: {}, value: {}", s.paid, v.currencyCode, v.valueMicros));
+        eng::logInfo(eng::format::text("{} (currency: {}, value: {}", s.paid, v.currencyCode, v.valueMicros));
     });
 }
 

@@ -5,8 +5,6 @@
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 
-#include <fmt/format.h>
-
 using RCS = RemoteConfigurationSetting;
 using eng::sdk::admob::AdError;
 using eng::sdk::admob::AdValue;
@@ -15,7 +13,7 @@ using eng::sdk::admob::FullScreenAd;
 namespace {
 
 std::string paidLine(const char* lead, const AdValue& v) {
-    return fmt::format("{} (currency: {}, value: {}", lead, v.currencyCode, v.valueMicros);
+    return eng::format::text("{} (currency: {}, value: {}", lead, v.currencyCode, v.valueMicros);
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
+#include "platform/log/Format.h"
 #include "platform/ui/Gui.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -28,7 +26,7 @@ void FPSDisplay::formatText(std::string& out, float dt) {
     const double ms = roundTo(static_cast<double>(dt) * 1000.0, 0.1);
     const double fps = roundTo(1.0 / static_cast<double>(dt), 1.0);
     out.clear();
-    fmt::format_to(std::back_inserter(out), "{:.1f} ms ({:.0f} fps)", ms, fps);
+    eng::format::appendText(out, "{:.1f} ms ({:.0f} fps)", ms, fps);
 }
 
 void FPSDisplay::onGUI() {

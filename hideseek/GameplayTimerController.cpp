@@ -10,8 +10,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,7 +38,7 @@ void GameplayTimerController::bindMethods(eng::MethodTable<GameplayTimerControll
 
 std::string GameplayTimerController::clockText(float seconds) {
     const int s = wholeSecondsUp(seconds);
-    return fmt::format("{:02}:{:02}", s / 60, s % 60);
+    return eng::format::text("{:02}:{:02}", s / 60, s % 60);
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fmt/format.h>
+#include "platform/log/Format.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,13 +54,13 @@ inline void logError(std::string_view line) {
 }
 
 template <class... A> void logInfoF(fmt::format_string<A...> f, A&&... a) {
-    logInfo(fmt::format(f, std::forward<A>(a)...));
+    logInfo(format::text(f, std::forward<A>(a)...));
 }
 template <class... A> void logWarningF(fmt::format_string<A...> f, A&&... a) {
-    logWarning(fmt::format(f, std::forward<A>(a)...));
+    logWarning(format::text(f, std::forward<A>(a)...));
 }
 template <class... A> void logErrorF(fmt::format_string<A...> f, A&&... a) {
-    logError(fmt::format(f, std::forward<A>(a)...));
+    logError(format::text(f, std::forward<A>(a)...));
 }
 
 // Records every line while alive; tests read what was logged.
