@@ -2,6 +2,7 @@
 
 #include "flow/PrefKeys.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"

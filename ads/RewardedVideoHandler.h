@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneRefs.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 
 #include <cstddef>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "flow/PrefKeys.h"
 #include "flow/ReviveScript.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"

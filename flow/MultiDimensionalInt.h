@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "flow/CharacterName.h"
 #include "flow/MultiplayerLoading.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "player/FPSPlayer.h"
 #include "shooter/AI.h"

@@ -5,6 +5,7 @@
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"

@@ -4,6 +4,7 @@
 #include "flow/LevelSceneContext.h"
 #include "hideseek/QuellarySingleton.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"

@@ -9,7 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 #include "platform/time/Routine.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "flow/LayersAndTags.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 
 #include <vector>
 

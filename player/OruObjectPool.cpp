@@ -1,6 +1,7 @@
 #include "player/OruObjectPool.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

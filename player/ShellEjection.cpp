@@ -1,6 +1,7 @@
 #include "player/ShellEjection.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/CameraControl.h"

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberFormat.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
 #include "platform/time/Routine.h"

@@ -3,6 +3,7 @@
 #include "player/WeaponBehavior.h"
 
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"

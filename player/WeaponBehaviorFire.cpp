@@ -8,6 +8,7 @@
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/OffscreenMarker.h"

@@ -6,6 +6,7 @@
 #include "flow/LayersAndTags.h"
 #include "flow/PrefKeys.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"

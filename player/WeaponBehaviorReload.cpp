@@ -3,6 +3,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "player/FPSPlayer.h"
 #include "player/InputControl.h"

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"

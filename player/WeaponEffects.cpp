@@ -5,6 +5,7 @@
 #include "flow/LayersAndTags.h"
 #include "platform/core/SceneRefs.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"

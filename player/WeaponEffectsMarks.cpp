@@ -1,5 +1,6 @@
 // Bullet holes and scratches: a pooled mark per hit, chosen by the surface's tag, stuck to what was hit.
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "props/BreakableObject.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"

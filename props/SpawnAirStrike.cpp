@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneRefs.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/Multiplayer.h"
+#include "platform/core/World.h"
 
 namespace eng {
 class GameObject;

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"

@@ -6,6 +6,7 @@
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"

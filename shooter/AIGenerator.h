@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 
 #include <vector>
 

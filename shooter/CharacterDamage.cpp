@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/StateWriter.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"

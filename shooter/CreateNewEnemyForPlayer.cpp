@@ -2,6 +2,7 @@
 
 #include "flow/LayersAndTags.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "shooter/EnemyCounter.h"

@@ -1,5 +1,6 @@
 #include "shooter/HitBox.h"
 
+#include "platform/core/World.h"
 #include "shooter/HealthScript.h"
 
 namespace Skarvelund {

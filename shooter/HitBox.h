@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/Template.h"
 #include "platform/time/Routine.h"
 #include "player/WeaponBehavior.h"
 

@@ -1,6 +1,7 @@
 #include "shooter/LocationDamage.h"
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"

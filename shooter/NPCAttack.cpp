@@ -3,6 +3,7 @@
 #include "flow/LayersAndTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/Template.h"
 #include "platform/time/Time.h"
 
 #include <deque>
@@ -20,9 +21,8 @@ class Random;
 class Invoker;
 class RoutineScheduler;
 
-// Builds a scene's or a template's objects. A template returns its root.
+// Builds a scene's objects.
 using SceneBuilder = std::function<void(World&)>;
-using Template = std::function<GameObject&(World&)>;
 
 enum class LoadMode { Single, Additive };
 

@@ -5,6 +5,7 @@
 #include "flow/PrefKeys.h"
 #include "flow/ReviveScript.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"

@@ -8,6 +8,7 @@
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/SeekerSpawnManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/nav/NavMesh.h"

@@ -7,6 +7,7 @@
 #include "hideseek/FleeAISpawner.h"
 #include "hideseek/MonsterTransformManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

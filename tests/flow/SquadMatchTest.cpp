@@ -5,6 +5,7 @@
 #include "flow/Multiplayer.h"
 #include "flow/MultiplayerLoading.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/TweenSystem.h"

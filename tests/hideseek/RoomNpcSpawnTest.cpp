@@ -5,6 +5,7 @@
 #include "hideseek/MonsterTransformManager.h"
 #include "hideseek/QuellarySingleton.h"
 #include "hideseek/SimpleSeekerAI.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "tests/hideseek/CrowdFixture.h"
 

@@ -1,6 +1,7 @@
 #include "flow/GameStat.h"
 #include "flow/PrefKeys.h"
 #include "hideseek/MonsterTransformManager.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/math/Mathf.h"
 #include "platform/store/KeyValueStore.h"

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"

@@ -2,6 +2,7 @@
 // returns to, the Monster role's refusal, the retry's endless flame, and the air strike's free uses, offer
 // panel and damage.
 #include "flow/GameStat.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,6 @@
 // Damage by body part, the retarget rule, the backstab and the two deaths with their kill bookkeeping.
 #include "platform/anim/Animator.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/store/KeyValueStore.h"
 #include "player/PlayerWeapons.h"

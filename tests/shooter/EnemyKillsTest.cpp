@@ -1,5 +1,6 @@
 #include "shooter/EnemyKills.h"
 #include "flow/PrefKeys.h"
+#include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "shooter/CreateNewEnemyForPlayer.h"
 #include "tests/shooter/EnemyFixture.h"

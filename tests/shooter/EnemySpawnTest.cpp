@@ -2,6 +2,7 @@
 // replacement spawner's stop at the level total.
 #include "flow/LevelManager.h"
 #include "hideseek/MonsterTransformManager.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "shooter/AIGenerator.h"
 #include "shooter/CreateNewEnemyForPlayer.h"
