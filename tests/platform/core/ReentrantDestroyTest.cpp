@@ -62,9 +62,9 @@ class Remover : public eng::Component {
     static void bindMethods(eng::MethodTable<Remover>& t) { t.bind("Remove", &Remover::Remove); }
 };
 
-using ReviewDestroy = WorldTest;
+using ReentrantDestroy = WorldTest;
 
-TEST_F(ReviewDestroy, AComponentWhoseDestroyStepDestroysItsObjectGetsOneDestroyStep) {
+TEST_F(ReentrantDestroy, AComponentWhoseDestroyStepDestroysItsObjectGetsOneDestroyStep) {
     auto& o = world.createObject("O");
     auto& c = o.addComponent<OnTeardown>();
     int destroySteps = 0;
@@ -77,7 +77,7 @@ TEST_F(ReviewDestroy, AComponentWhoseDestroyStepDestroysItsObjectGetsOneDestroyS
     EXPECT_EQ(destroySteps, 1) << "the component's destroy step ran again when its object went";
 }
 
-TEST_F(ReviewDestroy, AChildMovedOutInItsParentsDisableStepIsNotLeftDangling) {
+TEST_F(ReentrantDestroy, AChildMovedOutInItsParentsDisableStepIsNotLeftDangling) {
     auto& parent = world.createObject("P");
     auto& child = world.createObject("C", &parent);
     auto& keeper = world.createObject("Q");
@@ -92,7 +92,7 @@ TEST_F(ReviewDestroy, AChildMovedOutInItsParentsDisableStepIsNotLeftDangling) {
     EXPECT_EQ(keeper.transform().childCount(), hc ? 1u : 0u) << "Q lists a child that has been freed";
 }
 
-TEST_F(ReviewDestroy, AChildMovedOutAfterItsParentsDestroyIsEitherDestroyedOrLive) {
+TEST_F(ReentrantDestroy, AChildMovedOutAfterItsParentsDestroyIsEitherDestroyedOrLive) {
     auto& parent = world.createObject("P");
     auto& child = world.createObject("C", &parent);
     Probe& pc = addProbe(child, j, "c");
@@ -111,7 +111,7 @@ TEST_F(ReviewDestroy, AChildMovedOutAfterItsParentsDestroyIsEitherDestroyedOrLiv
     }
 }
 
-TEST_F(ReviewDestroy, AChildMadeInADestroyStepDoesNotOutliveItsParentWithADanglingLink) {
+TEST_F(ReentrantDestroy, AChildMadeInADestroyStepDoesNotOutliveItsParentWithADanglingLink) {
     auto& parent = world.createObject("P");
     eng::Ref<eng::GameObject> hp(&parent), spark;
     parent.addComponent<OnTeardown>().destroyFn = [&](OnTeardown& self) {
@@ -123,7 +123,7 @@ TEST_F(ReviewDestroy, AChildMadeInADestroyStepDoesNotOutliveItsParentWithADangli
     ASSERT_FALSE(spark && spark->parent() != nullptr) << "Spark lives on with a parent that has been freed";
 }
 
-TEST_F(ReviewDestroy, WorldTeardownRunsTheDestroyStepsOfObjectsMadeDuringIt) {
+TEST_F(ReentrantDestroy, WorldTeardownRunsTheDestroyStepsOfObjectsMadeDuringIt) {
     Journal jj;
     {
         eng::World w;
@@ -135,7 +135,7 @@ TEST_F(ReviewDestroy, WorldTeardownRunsTheDestroyStepsOfObjectsMadeDuringIt) {
     EXPECT_THAT(jj, ElementsAre("late.awake", "late.enable", "late.disable", "late.destroy"));
 }
 
-TEST_F(ReviewDestroy, LoadSceneNowFromInsideAFrameDoesNotFreeTheCallerInsideItsStep) {
+TEST_F(ReentrantDestroy, LoadSceneNowFromInsideAFrameDoesNotFreeTheCallerInsideItsStep) {
     world.registerScene("Menu", [](eng::World& w) { w.createObject("MenuRoot"); });
     world.registerScene("Level", [](eng::World& w) { w.createObject("LevelRoot"); });
     world.loadSceneNow("Menu");
@@ -148,7 +148,7 @@ TEST_F(ReviewDestroy, LoadSceneNowFromInsideAFrameDoesNotFreeTheCallerInsideItsS
 // However the destroy comes, a component below the destroyed object is told first and may take its object out
 // of the way; one that stays goes with the rest, and neither the destroyed object's own components nor an
 // object destroyed by itself are told.
-TEST_F(ReviewDestroy, ChildrenAreToldOfAnAncestorsDestroyAndMayLeaveIt) {
+TEST_F(ReentrantDestroy, ChildrenAreToldOfAnAncestorsDestroyAndMayLeaveIt) {
     enum class How { Now, Delayed, FromADelayedCall };
     for (How how : {How::Now, How::Delayed, How::FromADelayedCall}) {
         SCOPED_TRACE(static_cast<int>(how));

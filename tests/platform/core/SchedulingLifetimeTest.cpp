@@ -18,9 +18,9 @@ std::weak_ptr<int> g_conditionToken;
 bool g_conditionFreedWhileRunning = false;
 int g_conditionRuns = 0;
 
-using ReviewScheduling = WorldTest;
+using SchedulingLifetime = WorldTest;
 
-TEST_F(ReviewScheduling, AWaitConditionThatHidesItsObjectIsNotFreedWhileItRuns) {
+TEST_F(SchedulingLifetime, AWaitConditionThatHidesItsObjectIsNotFreedWhileItRuns) {
     auto& w = world.createObject("W").addComponent<Waiter>();
     auto token = std::make_shared<int>(0);
     g_conditionToken = token;
@@ -45,7 +45,7 @@ TEST_F(ReviewScheduling, AWaitConditionThatHidesItsObjectIsNotFreedWhileItRuns) 
 
 // A named wait condition that holds a handle by value releases it once (temporaries that own data are refused
 // at compile time, as g++ 12 destroys those twice).
-TEST_F(ReviewScheduling, ANamedWaitConditionHoldingAHandleReleasesItOnce) {
+TEST_F(SchedulingLifetime, ANamedWaitConditionHoldingAHandleReleasesItOnce) {
     auto& w = world.createObject("W").addComponent<Waiter>();
     eng::Ref<Waiter> held(&w);
     world.frame(); // the start queue lets go of its handle
@@ -60,7 +60,7 @@ TEST_F(ReviewScheduling, ANamedWaitConditionHoldingAHandleReleasesItOnce) {
     EXPECT_EQ(held.anchor()->refs, before) << "a handle captured by the wait condition was released twice";
 }
 
-TEST_F(ReviewScheduling, CurrentWorldIsALiveWorldWhateverOrderWorldsEndIn) {
+TEST_F(SchedulingLifetime, CurrentWorldIsALiveWorldWhateverOrderWorldsEndIn) {
     auto older = std::make_unique<eng::World>();
     auto newer = std::make_unique<eng::World>();
     eng::World* olderAt = older.get();
