@@ -14,10 +14,6 @@ using Arg = std::variant<std::monostate, bool, int, float, std::string, Ref<Game
 
 namespace detail {
 
-template <class P> struct ArgOf {
-    using type = std::remove_cvref_t<P>;
-};
-
 // Converts an argument to a parameter type; numbers convert into each other, anything missing is the default.
 template <class P> P fromArg(const Arg& a) {
     using T = std::remove_cvref_t<P>;

@@ -216,7 +216,6 @@ private:
     void applySceneLoads();
     void loadSceneInternal(const std::string& name, LoadMode mode);
     void unloadSceneInternal(const std::string& name);
-    std::uint32_t openScene(const std::string& name);
     GameObject& buildTemplate(const Template& tmpl, GameObject* parent, const glm::vec3* position,
                               const glm::quat* rotation);
     GameObject& cloneTree(const GameObject& src, GameObject* parent);
