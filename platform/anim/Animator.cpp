@@ -132,10 +132,6 @@ Animator::Value* Animator::valueFor(std::string_view name, AnimatorParamType typ
     return const_cast<Value*>(static_cast<const Animator*>(this)->valueFor(name, type));
 }
 
-bool Animator::hasParameter(std::string_view name) const {
-    return controller_ && controller_->findParameter(name) != nullptr;
-}
-
 void Animator::setBool(std::string_view name, bool value) {
     if (Value* v = valueFor(name, AnimatorParamType::Bool)) {
         v->b = value;
@@ -283,18 +279,13 @@ int Animator::getLayerIndex(std::string_view name) const {
     return -1;
 }
 
-std::string Animator::layerName(int layer) const {
-    const AnimatorLayer* l = layerDecl(layer);
-    return l ? l->name : std::string();
-}
-
 float Animator::getLayerWeight(int layer) const {
     return layerDecl(layer) ? layers_[static_cast<std::size_t>(layer)].weight : 0.f;
 }
 
 void Animator::setLayerWeight(int layer, float weight) {
     ENG_FAIL_IF(layer < 0 || layer >= layerCount(), "Animator on '{}': no layer {} (it has {})",
-                                                                gameObject().name(), layer, layerCount());
+                gameObject().name(), layer, layerCount());
     layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.f, 1.f);
 }
 

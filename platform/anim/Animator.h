@@ -52,7 +52,6 @@ public:
     void rebind();
 
     // --- parameters
-    bool hasParameter(std::string_view name) const;
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
     void setFloat(std::string_view name, float value);
@@ -77,7 +76,6 @@ public:
     // --- layers
     int layerCount() const { return static_cast<int>(layers_.size()); }
     int getLayerIndex(std::string_view name) const; // -1 when absent
-    std::string layerName(int layer) const;
     float getLayerWeight(int layer) const;
     void setLayerWeight(int layer, float weight);
 

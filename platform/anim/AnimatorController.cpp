@@ -21,11 +21,6 @@ AnimatorTransition& AnimatorTransition::afterExitTime(float normalisedTime) {
     return *this;
 }
 
-AnimatorTransition& AnimatorTransition::over(float normalisedDuration) {
-    duration = std::max(0.f, normalisedDuration);
-    return *this;
-}
-
 int AnimatorLayer::findState(std::string_view n) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i].name == n || states[i].fullPath == n) {

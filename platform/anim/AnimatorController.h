@@ -61,7 +61,6 @@ struct AnimatorTransition {
     }
     AnimatorTransition& whenBool(std::string parameter, bool value);
     AnimatorTransition& afterExitTime(float normalisedTime);
-    AnimatorTransition& over(float normalisedDuration);
 };
 
 struct AnimatorLayer {

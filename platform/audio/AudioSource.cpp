@@ -172,13 +172,6 @@ float AudioSource::time() const {
     return main_ ? static_cast<float>(main_->position) : 0.f;
 }
 
-void AudioSource::setTime(float seconds) {
-    if (main_) {
-        main_->position =
-            std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(main_->clip.length()));
-    }
-}
-
 float AudioSource::effectiveVolume() const {
     if (s_.mute) {
         return 0.f;

@@ -73,7 +73,6 @@ public:
     bool isPaused() const { return paused_; }
     bool isScheduled() const; // waiting for its start on the audio clock
     float time() const;       // position in the clip, seconds
-    void setTime(float seconds);
     // What reaches the ear: 0 when muted, else volume x listener volume (unless ignored).
     float effectiveVolume() const;
     // The clip of the last start of any kind ("none" before one), and how many starts there were.

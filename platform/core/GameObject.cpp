@@ -23,7 +23,9 @@ void GameObject::setLayer(int layer) {
     }
 }
 
-const std::string& GameObject::sceneName() const { return world_->sceneNameOf(scene_); }
+const std::string& GameObject::sceneName() const {
+    return world_->sceneNameOf(scene_);
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || dying_) {
@@ -62,31 +64,6 @@ int GameObject::deliverMessage(std::string_view method, const Arg& arg) {
 void GameObject::sendMessage(std::string_view method, const Arg& arg, bool requireReceiver) {
     if (deliverMessage(method, arg) == 0 && requireReceiver) {
         logErrorF("SendMessage {} has no receiver on '{}'", method, name_);
-    }
-}
-
-void GameObject::sendMessageUpwards(std::string_view method, const Arg& arg, bool requireReceiver) {
-    int delivered = 0;
-    for (GameObject* o = this; o; o = o->parent_) {
-        delivered += o->deliverMessage(method, arg);
-    }
-    if (delivered == 0 && requireReceiver) {
-        logErrorF("SendMessageUpwards {} has no receiver on '{}'", method, name_);
-    }
-}
-
-void GameObject::broadcastMessage(std::string_view method, const Arg& arg, bool requireReceiver) {
-    int delivered = 0;
-    std::vector<GameObject*> order;
-    visit(Include::ActiveOnly, [&](const GameObject& o) {
-        order.push_back(const_cast<GameObject*>(&o));
-        return true;
-    });
-    for (GameObject* o : order) {
-        delivered += o->deliverMessage(method, arg);
-    }
-    if (delivered == 0 && requireReceiver) {
-        logErrorF("BroadcastMessage {} has no receiver on '{}'", method, name_);
     }
 }
 

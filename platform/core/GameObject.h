@@ -127,8 +127,6 @@ public:
 
     // Calls the named method on every component that has it, synchronously, in component order.
     void sendMessage(std::string_view method, const Arg& arg = {}, bool requireReceiver = true);
-    void sendMessageUpwards(std::string_view method, const Arg& arg = {}, bool requireReceiver = true);
-    void broadcastMessage(std::string_view method, const Arg& arg = {}, bool requireReceiver = true);
 
     // Engine internals.
     struct Internal;

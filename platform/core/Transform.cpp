@@ -134,9 +134,6 @@ glm::vec3 Transform::right() const {
 glm::vec3 Transform::up() const {
     return rotation() * glm::vec3(0.f, 1.f, 0.f);
 }
-void Transform::setForward(glm::vec3 dir) {
-    setRotation(math::lookRotation(dir));
-}
 
 glm::vec3 Transform::transformPoint(glm::vec3 p) const {
     return glm::vec3(localToWorld() * glm::vec4(p, 1.f));
@@ -148,12 +145,6 @@ glm::vec3 Transform::inverseTransformPoint(glm::vec3 p) const {
 
 glm::vec3 Transform::transformDirection(glm::vec3 d) const {
     return rotation() * d;
-}
-glm::vec3 Transform::inverseTransformDirection(glm::vec3 d) const {
-    return glm::inverse(rotation()) * d;
-}
-glm::vec3 Transform::transformVector(glm::vec3 v) const {
-    return glm::vec3(localToWorld() * glm::vec4(v, 0.f));
 }
 
 void Transform::translate(glm::vec3 delta, Space space) {

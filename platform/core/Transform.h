@@ -42,15 +42,12 @@ public:
     glm::vec3 forward() const;
     glm::vec3 right() const;
     glm::vec3 up() const;
-    void setForward(glm::vec3 dir);
 
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const;
     glm::vec3 transformPoint(glm::vec3 p) const;
     glm::vec3 inverseTransformPoint(glm::vec3 p) const;
     glm::vec3 transformDirection(glm::vec3 d) const; // rotation only
-    glm::vec3 inverseTransformDirection(glm::vec3 d) const;
-    glm::vec3 transformVector(glm::vec3 v) const; // rotation and scale
 
     void translate(glm::vec3 delta, Space space = Space::Self);
     void rotate(glm::vec3 eulerDegrees, Space space = Space::Self);

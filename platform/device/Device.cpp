@@ -74,16 +74,4 @@ void Device::setSleepTimeout(int seconds) {
     sleepTimeout_ = seconds;
 }
 
-const char* toString(Reachability r) {
-    switch (r) {
-    case Reachability::NotReachable:
-        return "none";
-    case Reachability::ViaCarrierData:
-        return "carrier";
-    case Reachability::ViaLocalAreaNetwork:
-        return "wifi";
-    }
-    return "?";
-}
-
 } // namespace eng

@@ -79,6 +79,4 @@ private:
     int targetFrameRate_ = -1;
 };
 
-const char* toString(Reachability r);
-
 } // namespace eng

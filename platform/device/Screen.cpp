@@ -10,9 +10,4 @@ void Screen::setSize(int width, int height) {
     height_ = height;
 }
 
-void Screen::setDpi(float dpi) {
-    ENG_FAIL_IF(!(dpi > 0.0f), "Screen: dpi must be above 0");
-    dpi_ = dpi;
-}
-
 } // namespace eng

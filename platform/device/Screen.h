@@ -15,7 +15,6 @@ public:
     int height() const { return height_; }
     float dpi() const { return dpi_; }
     void setSize(int width, int height);
-    void setDpi(float dpi);
 
 private:
     int width_ = 1920;

@@ -240,15 +240,6 @@ std::string_view skipByteOrderMark(std::string_view text) {
 
 } // namespace
 
-std::string_view toString(InputAction::Kind kind) {
-    for (const KindName& k : kKinds) {
-        if (k.kind == kind) {
-            return k.name;
-        }
-    }
-    return "?";
-}
-
 bool InputScript::parse(std::string_view text, std::string_view source, const ControlNames* known) {
     actions_.clear();
     error_.clear();

@@ -51,6 +51,4 @@ private:
     std::string error_;
 };
 
-std::string_view toString(InputAction::Kind kind);
-
 } // namespace eng

@@ -88,8 +88,12 @@ glm::vec3 limitChange(glm::vec3 change, float maxChange) {
 
 // Critically damped spring with the usual polynomial stand-in for exp(-x). Nothing stops a body that is
 // already moving fast toward the target from swinging past it; from rest it never does.
-inline float dotOf(float a, float b) { return a * b; }
-inline float dotOf(glm::vec3 a, glm::vec3 b) { return glm::dot(a, b); }
+inline float dotOf(float a, float b) {
+    return a * b;
+}
+inline float dotOf(glm::vec3 a, glm::vec3 b) {
+    return glm::dot(a, b);
+}
 
 template <class T>
 T springStep(T current, T target, T& velocity, float smoothTime, float maxSpeed, float deltaTime) {
@@ -261,9 +265,6 @@ float sqrMagnitude(glm::vec2 v) {
 }
 float sqrMagnitude(glm::vec3 v) {
     return glm::dot(v, v);
-}
-float distance(glm::vec2 a, glm::vec2 b) {
-    return magnitude(b - a);
 }
 float distance(glm::vec3 a, glm::vec3 b) {
     return magnitude(b - a);

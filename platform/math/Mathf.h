@@ -71,7 +71,6 @@ float magnitude(glm::vec2 v);
 float magnitude(glm::vec3 v);
 float sqrMagnitude(glm::vec2 v);
 float sqrMagnitude(glm::vec3 v);
-float distance(glm::vec2 a, glm::vec2 b);
 float distance(glm::vec3 a, glm::vec3 b);
 glm::vec2 safeNormalize(glm::vec2 v);
 glm::vec3 safeNormalize(glm::vec3 v);

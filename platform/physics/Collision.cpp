@@ -19,14 +19,6 @@ Transform* movingTransform(const Ref<Rigidbody>& body, const Ref<Collider>& coll
 
 } // namespace
 
-GameObject* Collision::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
-}
-
-Transform* Collision::transform() const {
-    return movingTransform(rigidbody, collider);
-}
-
 Transform* RaycastHit::transform() const {
     return movingTransform(rigidbody, collider);
 }

@@ -27,9 +27,6 @@ struct Collision {
     Ref<Rigidbody> rigidbody;           // the other collider's rigid body, if any
     glm::vec3 relativeVelocity{0.f};    // this side's velocity less the other's, going into the step
     std::vector<ContactPoint> contacts; // none on exit
-
-    GameObject* gameObject() const; // the other collider's object
-    Transform* transform() const;   // the other rigid body's transform, else the other collider's
 };
 
 } // namespace eng

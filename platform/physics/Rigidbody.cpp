@@ -74,10 +74,6 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     state.force[modeIndex(mode)] += force;
 }
 
-void Rigidbody::addRelativeForce(glm::vec3 force, ForceMode mode) {
-    addForce(transform().transformDirection(force), mode);
-}
-
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     ENG_FAIL_IF(!allFinite(torque), "Rigidbody: addTorque needs a finite torque");
     state.torque[modeIndex(mode)] += torque;
@@ -115,11 +111,6 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::wakeUp() {
     state.wakeAsked = true;
     state.sleeping = false;
-}
-
-void Rigidbody::sleep() {
-    state.sleepAsked = true;
-    state.sleeping = true;
 }
 
 } // namespace eng

@@ -53,7 +53,6 @@ public:
     void moveRotation(glm::quat q);
 
     void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
-    void addRelativeForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     void addTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);
     // Pushes away from `position`, weaker with distance, none beyond `radius` (0: no limit). The upwards
@@ -65,7 +64,6 @@ public:
 
     bool isSleeping() const { return state.sleeping; }
     void wakeUp();
-    void sleep();
 
     void onEnable() override;
     void onDisable() override;

@@ -15,8 +15,7 @@ MaterialPtr Material::instantiate() const {
 }
 
 bool Material::hasProperty(std::string_view name) const {
-    return colors_.find(name) != colors_.end() || floats_.find(name) != floats_.end() ||
-           textures_.find(name) != textures_.end();
+    return colors_.find(name) != colors_.end() || textures_.find(name) != textures_.end();
 }
 
 void Material::warnMissing(const char* kind, std::string_view name) const {
@@ -36,28 +35,6 @@ void Material::setColor(std::string_view name, glm::vec4 c) {
     colors_.insert_or_assign(std::string(name), c);
 }
 
-float Material::getFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    if (it == floats_.end()) {
-        warnMissing("float", name);
-        return 0.f;
-    }
-    return it->second;
-}
-
-void Material::setFloat(std::string_view name, float v) {
-    floats_.insert_or_assign(std::string(name), v);
-}
-
-std::string Material::getTexture(std::string_view name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? std::string() : it->second.texture;
-}
-
-void Material::setTexture(std::string_view name, std::string texture) {
-    textures_[std::string(name)].texture = std::move(texture);
-}
-
 glm::vec2 Material::textureOffset(std::string_view name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? glm::vec2(0.f) : it->second.offset;
@@ -75,10 +52,6 @@ void Material::setTextureOffset(std::string_view name, glm::vec2 offset) {
 glm::vec2 Material::textureScale(std::string_view name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? glm::vec2(1.f) : it->second.scale;
-}
-
-void Material::setTextureScale(std::string_view name, glm::vec2 scale) {
-    textures_[std::string(name)].scale = scale;
 }
 
 } // namespace eng

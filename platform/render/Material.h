@@ -47,15 +47,9 @@ public:
     glm::vec4 getColor(std::string_view name) const;
     void setColor(std::string_view name, glm::vec4 c);
 
-    float getFloat(std::string_view name) const;
-    void setFloat(std::string_view name, float v);
-
-    std::string getTexture(std::string_view name) const;
-    void setTexture(std::string_view name, std::string texture);
     glm::vec2 textureOffset(std::string_view name) const;
     void setTextureOffset(std::string_view name, glm::vec2 offset);
     glm::vec2 textureScale(std::string_view name) const;
-    void setTextureScale(std::string_view name, glm::vec2 scale);
     glm::vec2 mainTextureOffset() const { return textureOffset(kMainTexture); }
     void setMainTextureOffset(glm::vec2 offset) { setTextureOffset(kMainTexture, offset); }
 
@@ -65,7 +59,6 @@ private:
     std::string name_;
     std::string shader_;
     std::map<std::string, glm::vec4, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
 };
 

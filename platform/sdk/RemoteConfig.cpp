@@ -30,10 +30,6 @@ const RemoteConfig::Value* RemoteConfig::find(std::string_view key) const {
     return it == values.end() ? nullptr : &it->second;
 }
 
-bool RemoteConfig::hasKey(std::string_view key) const {
-    return find(key) != nullptr;
-}
-
 bool RemoteConfig::getBool(std::string_view key, bool def) const {
     const Value* v = find(key);
     const bool* b = v ? std::get_if<bool>(v) : nullptr;

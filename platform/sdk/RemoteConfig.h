@@ -46,7 +46,6 @@ public:
     int fetchCount() const { return fetches_; }
     bool fetched() const { return fetched_; }
 
-    bool hasKey(std::string_view key) const;
     bool getBool(std::string_view key, bool def = false) const;
     float getFloat(std::string_view key, float def = 0.f) const;
     std::string getString(std::string_view key, std::string_view def = "") const;

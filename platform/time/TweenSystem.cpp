@@ -409,20 +409,8 @@ Tween TweenSystem::moveY(Transform& t, float end, float duration) {
     return transformTween<float>(t, getAxis<1, false>, setAxis<1, false>, end, duration);
 }
 
-Tween TweenSystem::moveZ(Transform& t, float end, float duration) {
-    return transformTween<float>(t, getAxis<2, false>, setAxis<2, false>, end, duration);
-}
-
 Tween TweenSystem::moveLocal(Transform& t, glm::vec3 end, float duration) {
     return transformTween<glm::vec3>(t, getLocalPosition, setLocalPosition, end, duration);
-}
-
-Tween TweenSystem::moveLocalX(Transform& t, float end, float duration) {
-    return transformTween<float>(t, getAxis<0, true>, setAxis<0, true>, end, duration);
-}
-
-Tween TweenSystem::moveLocalY(Transform& t, float end, float duration) {
-    return transformTween<float>(t, getAxis<1, true>, setAxis<1, true>, end, duration);
 }
 
 Tween TweenSystem::moveLocalZ(Transform& t, float end, float duration) {
@@ -515,11 +503,6 @@ Tween TweenSystem::transformPunch(Transform& t, glm::vec3 (*get)(const Transform
 
 Tween TweenSystem::punchScale(Transform& t, glm::vec3 amount, float duration, int vibrato, float elasticity) {
     return transformPunch(t, getLocalScale, setLocalScale, amount, duration, vibrato, elasticity);
-}
-
-Tween TweenSystem::punchPosition(Transform& t, glm::vec3 amount, float duration, int vibrato,
-                                 float elasticity) {
-    return transformPunch(t, getLocalPosition, setLocalPosition, amount, duration, vibrato, elasticity);
 }
 
 // ---------------------------------------------------------------- calls and sequences

@@ -57,10 +57,7 @@ public:
     Tween move(Transform& t, glm::vec3 end, float duration);
     Tween moveX(Transform& t, float end, float duration);
     Tween moveY(Transform& t, float end, float duration);
-    Tween moveZ(Transform& t, float end, float duration);
     Tween moveLocal(Transform& t, glm::vec3 end, float duration);
-    Tween moveLocalX(Transform& t, float end, float duration);
-    Tween moveLocalY(Transform& t, float end, float duration);
     Tween moveLocalZ(Transform& t, float end, float duration);
     Tween scale(Transform& t, glm::vec3 end, float duration);
     Tween scale(Transform& t, float end, float duration);
@@ -75,8 +72,6 @@ public:
     Tween punch(Vec3Getter get, Vec3Setter set, glm::vec3 punch, float duration, int vibrato = 10,
                 float elasticity = 1.f);
     Tween punchScale(Transform& t, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-    Tween punchPosition(Transform& t, glm::vec3 punch, float duration, int vibrato = 10,
-                        float elasticity = 1.f);
 
     // The alpha of a colour (images, labels, groups, materials); red, green and blue are left as they are.
     Tween fade(ColorGetter get, ColorSetter set, float endAlpha, float duration);

@@ -2,10 +2,6 @@
 
 namespace eng {
 
-void Gui::label(const Rect& rect, std::string_view text) {
-    label(rect, text, GuiStyle{});
-}
-
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
     labels_.push_back({rect, std::string(text), style});
 }

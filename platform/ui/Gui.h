@@ -42,7 +42,6 @@ public:
 
     explicit Gui(World& world) { (void)world; }
 
-    void label(const Rect& rect, std::string_view text);
     void label(const Rect& rect, std::string_view text, const GuiStyle& style);
 
     const std::vector<Label>& labels() const { return labels_; }

@@ -33,14 +33,6 @@ template <class F> void RectTransform::keepingPositions(F&& change) {
     }
 }
 
-void RectTransform::setAnchorMin(glm::vec2 a) {
-    keepingPositions([&] { anchorMin_ = a; });
-}
-
-void RectTransform::setAnchorMax(glm::vec2 a) {
-    keepingPositions([&] { anchorMax_ = a; });
-}
-
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
     keepingPositions([&] {
         anchorMin_ = min;

@@ -19,8 +19,6 @@ class RectTransform : public Component {
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void setAnchorMin(glm::vec2 a);
-    void setAnchorMax(glm::vec2 a);
     void setAnchors(glm::vec2 min, glm::vec2 max);
     void setPivot(glm::vec2 p);
     void setSizeDelta(glm::vec2 s);
