@@ -11,38 +11,14 @@
 
 namespace {
 
+using e2e::component;
+using e2e::shown;
 using nlohmann::json;
 
 class ChaseRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     json play(const std::string& seconds) {
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kChaseScene, "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "chase.txt").string(), "--seconds", seconds, "--seed",
-             std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string()},
-            dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
-        return s;
-    }
-    // What the component `cls` of the active object at `path` wrote; null when it is not there.
-    static json component(const json& s, const std::string& path, const std::string& cls) {
-        for (const json& o : s["objects"]) {
-            if (o["path"] == path) {
-                return o["components"].value(cls, json());
-            }
-        }
-        return json();
-    }
-    static bool shown(const json& s, const std::string& path) {
-        for (const json& o : s["objects"]) {
-            if (o["path"] == path) {
-                return true;
-            }
-        }
-        return false;
+        return playRoad({scenes::kChaseScene, "chase.txt", seconds}, GetParam());
     }
 };
 

@@ -12,30 +12,14 @@
 
 namespace {
 
+using e2e::component;
 using nlohmann::json;
 
 class RewardOffersRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<unsigned> {
 protected:
     json play(double seconds) {
         writeInts({{"Level", 2}, {"PREF_ROLE", 0}, {"RevivalCount", 0}});
-        const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
-                            (e2e::sourceRoot() / "scenes" / "roads" / "reward.txt").string(), "--seconds",
-                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
-                            store.string(), "--state-out", state.string()},
-                           dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        const json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        return s;
-    }
-    static json component(const json& s, const std::string& path, const char* cls) {
-        for (const json& o : s["objects"]) {
-            if (o["path"] == path) {
-                return o["components"][cls];
-            }
-        }
-        return json();
+        return playRoad({scenes::kGameplayScene, "reward.txt", std::to_string(seconds), true}, GetParam());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
@@ -126,6 +128,57 @@ void RunnerScratch::writeInts(std::initializer_list<std::pair<const char*, int>>
         kv.setInt(key, value);
     }
     ASSERT_TRUE(kv.save());
+}
+
+nlohmann::json RunnerScratch::playRoad(const RoadRun& run, unsigned seed) {
+    std::vector<std::string> args;
+    if (!run.scene.empty()) {
+        args.insert(args.end(), {"--scene", run.scene});
+    }
+    if (!run.road.empty()) {
+        args.insert(args.end(), {"--input", (sourceRoot() / "scenes" / "roads" / run.road).string()});
+    }
+    args.insert(args.end(), {"--seconds", run.seconds, "--seed", std::to_string(seed), "--store",
+                             store.string(), "--state-out", state.string()});
+    const RunResult r = runRunner(args, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json s = nlohmann::json::parse(readText(state));
+    EXPECT_EQ(s["log"]["error"], 0) << r.err;
+    if (!run.warningsAllowed) {
+        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    }
+    return s;
+}
+
+const nlohmann::json* findObject(const nlohmann::json& state, std::string_view path) {
+    for (const nlohmann::json& o : state["objects"]) {
+        if (o["path"] == path) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+bool shown(const nlohmann::json& state, std::string_view path) {
+    return findObject(state, path) != nullptr;
+}
+
+nlohmann::json component(const nlohmann::json& state, std::string_view path, std::string_view cls) {
+    const nlohmann::json* o = findObject(state, path);
+    return o ? (*o)["components"].value(std::string(cls), nlohmann::json()) : nlohmann::json();
+}
+
+nlohmann::json onlyComponent(const nlohmann::json& state, std::string_view cls) {
+    const std::string name(cls);
+    nlohmann::json found;
+    int count = 0;
+    for (const nlohmann::json& o : state["objects"]) {
+        if (o["components"].contains(name)) {
+            found = o["components"][name];
+            ++count;
+        }
+    }
+    return count == 1 ? found : nlohmann::json();
 }
 
 } // namespace e2e

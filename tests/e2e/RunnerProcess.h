@@ -1,11 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,23 @@ RunResult runRunner(const std::vector<std::string>& args, const std::filesystem:
 std::string readText(const std::filesystem::path& file);
 std::vector<std::string> lines(const std::string& text);
 
+// What a road test asks of the runner: a scene (the first scene when empty), a road of scenes/roads (none
+// when empty) and a play time, as the runner's --seconds takes it.
+struct RoadRun {
+    std::string scene;
+    std::string road;
+    std::string seconds;
+    bool warningsAllowed = false; // the run must log no error either way
+};
+
+// A state file's objects: the active object at `path` (null when it is not shown), whether it is shown, and
+// what its component `cls` wrote (null when either is missing).
+const nlohmann::json* findObject(const nlohmann::json& state, std::string_view path);
+bool shown(const nlohmann::json& state, std::string_view path);
+nlohmann::json component(const nlohmann::json& state, std::string_view path, std::string_view cls);
+// What the one active object with a component `cls` wrote; null when none or several have one.
+nlohmann::json onlyComponent(const nlohmann::json& state, std::string_view cls);
+
 // The seeds a road test plays its road with: a road holds whatever the level's random choices are.
 inline auto roadSeeds(unsigned count = 20) {
     return ::testing::Range(0u, count);
@@ -45,6 +64,9 @@ protected:
     void SetUp() override;
     // Writes these saved ints into the scratch store (made when missing) and saves it.
     void writeInts(std::initializer_list<std::pair<const char*, int>> values);
+    // Plays the road with this seed on the scratch store and returns its state file, once the run ended with
+    // exit code 0 and logged no error (nor a warning, unless the run allows them).
+    nlohmann::json playRoad(const RoadRun& run, unsigned seed);
 
     std::filesystem::path dir;
     std::filesystem::path store;

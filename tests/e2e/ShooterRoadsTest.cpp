@@ -20,16 +20,7 @@ class ShooterRoad : public e2e::RunnerScratch, public testing::WithParamInterfac
 protected:
     // The state file of a road that played without an error or a warning.
     json play(const char* scene, const char* road, const char* seconds) {
-        const e2e::RunResult r = e2e::runRunner({"--scene", scene, "--input",
-                                                 (e2e::sourceRoot() / "scenes" / "roads" / road).string(),
-                                                 "--seconds", seconds, "--seed", std::to_string(GetParam()),
-                                                 "--store", store.string(), "--state-out", state.string()},
-                                                dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        const json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
-        return s;
+        return playRoad({scene, road, seconds}, GetParam());
     }
     static const json& component(const json& s, const char* name) {
         for (const json& o : s["objects"]) {

@@ -22,21 +22,7 @@ class SquadRoad : public e2e::RunnerScratch, public ::testing::WithParamInterfac
 protected:
     json play(const std::string& seconds, bool withRoad = true) {
         fs::remove(store);
-        std::vector<std::string> args = {"--scene",     scenes::kMatchmakingScene,
-                                         "--seconds",   seconds,
-                                         "--seed",      std::to_string(GetParam()),
-                                         "--store",     store.string(),
-                                         "--state-out", state.string()};
-        if (withRoad) {
-            args.push_back("--input");
-            args.push_back((e2e::sourceRoot() / "scenes" / "roads" / "squad.txt").string());
-        }
-        const e2e::RunResult r = e2e::runRunner(args, dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
-        return s;
+        return playRoad({scenes::kMatchmakingScene, withRoad ? "squad.txt" : "", seconds}, GetParam());
     }
 };
 
