@@ -1,10 +1,9 @@
 // The game's C++ names the methods it calls by member pointer; a string stays only where the name is data.
+#include "GameSources.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -101,11 +100,6 @@ std::vector<Found> literalCalls(const std::string& source) {
     return found;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(CallsByName, TheScannerFindsALiteralMethodNameAndNothingElse) {
     struct Case {
         const char* source;
@@ -136,39 +130,26 @@ TEST(CallsByName, TheScannerFindsALiteralMethodNameAndNothingElse) {
 // A string literal handed to the engine's calls by name, outside the list above, fails: C++ that calls its
 // own methods names them by member pointer. Every entry of the list still matches a call, so it stays short.
 TEST(CallsByName, TheGameNamesItsOwnMethodsByMemberPointer) {
-    const char* root = std::getenv("QUELLARY_SOURCE_DIR");
-    ASSERT_TRUE(root && *root) << "QUELLARY_SOURCE_DIR is set by the test build";
-    // Every top folder is game code but the engine, the build and the tooling.
-    const std::set<std::string> notGame = {"platform", "tests", "bench",   "fuzz",
-                                           "build",    "docs",  "scripts", "cmake"};
+    const fs::path root = structure::sourceRoot();
+    ASSERT_FALSE(root.empty());
     std::set<const Allowed*> used;
     int files = 0;
-    for (const auto& top : fs::directory_iterator(root)) {
-        const std::string folder = top.path().filename().string();
-        if (!top.is_directory() || folder.starts_with('.') || notGame.count(folder)) {
-            continue;
-        }
-        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h") {
+    for (const fs::path& file : structure::gameSources(root)) {
+        ++files;
+        const std::string name = file.filename().string();
+        for (const Found& f : literalCalls(structure::readText(file))) {
+            const Allowed* allowed = nullptr;
+            for (const Allowed& a : kAllowed) {
+                if (name == a.file && f.call == a.call && f.method == a.method) {
+                    allowed = &a;
+                }
+            }
+            if (allowed) {
+                used.insert(allowed);
                 continue;
             }
-            ++files;
-            const std::string name = entry.path().filename().string();
-            for (const Found& f : literalCalls(readFile(entry.path()))) {
-                const Allowed* allowed = nullptr;
-                for (const Allowed& a : kAllowed) {
-                    if (name == a.file && f.call == a.call && f.method == a.method) {
-                        allowed = &a;
-                    }
-                }
-                if (allowed) {
-                    used.insert(allowed);
-                    continue;
-                }
-                ADD_FAILURE() << fs::relative(entry.path(), root).string() << ":" << f.line << ": " << f.call
-                              << "(\"" << f.method << "\"): name the method by member pointer";
-            }
+            ADD_FAILURE() << fs::relative(file, root).string() << ":" << f.line << ": " << f.call << "(\""
+                          << f.method << "\"): name the method by member pointer";
         }
     }
     EXPECT_GT(files, 100) << "the game's folders were not found under " << root;

@@ -1,11 +1,11 @@
 // The include table of docs/ARCHITECTURE.md against the code: every project include in a folder's files is
 // one its folder may make, or one the table names for that file, and every include it names is still made.
 // Read from the source, so a file no test builds is held too.
+#include "GameSources.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -32,13 +32,6 @@ struct Include {
     std::string file;
     std::string header;
 };
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The names in backticks of one cell, a trailing "/" dropped ("`flow/`" -> "flow").
 std::vector<std::string> backticked(const std::string& cell) {
@@ -156,7 +149,7 @@ std::vector<Include> includesIn(const fs::path& root, const std::vector<std::str
                 continue;
             }
             const std::string file = entry.path().lexically_relative(root).generic_string();
-            std::istringstream in(readText(entry.path()));
+            std::istringstream in(structure::readText(entry.path()));
             for (std::string line; std::getline(in, line);) {
                 std::smatch m;
                 if (std::regex_search(line, m, includeLine)) {
@@ -243,10 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- the code
 
 TEST(IncludeTable, EveryIncludeOfTheCodeFoldersIsOneTheTableAllows) {
-    const char* dir = std::getenv("QUELLARY_SOURCE_DIR");
-    ASSERT_TRUE(dir && *dir) << "QUELLARY_SOURCE_DIR is set by the test build";
-    const fs::path root(dir);
-    const IncludeTable table = parseTable(readText(root / "docs" / "ARCHITECTURE.md"));
+    const fs::path root = structure::sourceRoot();
+    ASSERT_FALSE(root.empty());
+    const IncludeTable table = parseTable(structure::readText(root / "docs" / "ARCHITECTURE.md"));
 
     std::vector<std::string> folders;
     for (const char* folder : kCodeFolders) {

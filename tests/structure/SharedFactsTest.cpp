@@ -1,11 +1,10 @@
 // The level's shared facts have one home each (docs/ARCHITECTURE.md, "Shared facts of the level"): a reader
 // elsewhere asks that home by its name instead of reaching for the holder, the saved key or the text itself.
+#include "GameSources.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -84,11 +83,6 @@ std::vector<std::string> broken(const std::string& fileName, const std::string& 
     return out;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(SharedFacts, EachRuleCatchesItsFactOutsideItsHome) {
     struct Case {
         const char* file;
@@ -118,28 +112,15 @@ TEST(SharedFacts, EachRuleCatchesItsFactOutsideItsHome) {
 
 // Every file of the game, its scenes and its runner keeps to the homes.
 TEST(SharedFacts, TheGameAsksEachFactsHome) {
-    const char* root = std::getenv("QUELLARY_SOURCE_DIR");
-    ASSERT_TRUE(root && *root) << "QUELLARY_SOURCE_DIR is set by the test build";
-    const std::set<std::string> notGame = {"platform", "tests", "bench",   "fuzz",
-                                           "build",    "docs",  "scripts", "cmake"};
+    const fs::path root = structure::sourceRoot();
+    ASSERT_FALSE(root.empty());
     int files = 0;
-    for (const auto& top : fs::directory_iterator(root)) {
-        const std::string folder = top.path().filename().string();
-        if (!top.is_directory() || folder.starts_with('.') || notGame.count(folder)) {
-            continue;
-        }
-        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h") {
-                continue;
-            }
-            ++files;
-            for (const std::string& what : broken(entry.path().filename().string(), readFile(entry.path()))) {
-                for (const Rule& r : rules()) {
-                    if (what == r.what) {
-                        ADD_FAILURE()
-                            << fs::relative(entry.path(), root).string() << ": " << what << ": " << r.instead;
-                    }
+    for (const fs::path& file : structure::gameSources(root)) {
+        ++files;
+        for (const std::string& what : broken(file.filename().string(), structure::readText(file))) {
+            for (const Rule& r : rules()) {
+                if (what == r.what) {
+                    ADD_FAILURE() << fs::relative(file, root).string() << ": " << what << ": " << r.instead;
                 }
             }
         }
