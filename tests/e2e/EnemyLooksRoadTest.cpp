@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string>
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -20,14 +18,7 @@ class EnemyLooksRoad : public e2e::RunnerScratch, public ::testing::WithParamInt
 
 TEST_P(EnemyLooksRoad, EnemiesShowSkinsAndBarsAndTheKilledOnesSoulRises) {
     eng::Log::get().setStderr(false);
-    const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverfire.txt";
-    const e2e::RunResult r = e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(),
-                                             "--seed", std::to_string(GetParam()), "--seconds", "5",
-                                             "--store", store.string(), "--state-out", state.string()},
-                                            dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json s = json::parse(e2e::readText(state));
-    EXPECT_EQ(s["log"]["warning"], 0) << r.err;
+    const json s = playRoad({scenes::kCoverFireScene, "coverfire.txt", "5"}, GetParam());
 
     int dead = 0;
     int standing = 0;

@@ -23,13 +23,7 @@ protected:
         fs::remove(store);
         writeInts({{"Level", level}});
     }
-    e2e::RunResult play() {
-        const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "props.txt";
-        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seconds",
-                               "12.5", "--seed", std::to_string(GetParam()), "--store", store.string(),
-                               "--state-out", state.string()},
-                              dir);
-    }
+    json play() { return playRoad({scenes::kCoverFireScene, "props.txt", "12.5", true}, GetParam()); }
 };
 
 // The active props of the state file by their path below the level's "Range Props".
@@ -47,10 +41,8 @@ TEST_P(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppl
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeLevel(level);
-        const e2e::RunResult r = play();
-        ASSERT_EQ(r.exitCode, 0) << what << "\n" << r.err;
-        const json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << what << "\n" << r.err;
+        SCOPED_TRACE(what);
+        const json s = play();
 
         EXPECT_EQ(prop(s, "Explosive Barrel"), nullptr) << what << ": gone after its sound";
         bool dropped = false; // one pick-up shown in the holder left at the scene root
