@@ -6,12 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
-using e2e::RunResult;
 using nlohmann::json;
 
 namespace {
@@ -21,23 +18,11 @@ protected:
     // The default road from a fresh store for `seconds`.
     json playFor(const char* seconds) {
         fs::remove(store);
-        RunResult r =
-            e2e::runRunner({"--input", (e2e::sourceRoot() / "scenes/roads/default.txt").string(),
-                            "--services", (e2e::sourceRoot() / "scenes/services/default.json").string(),
-                            "--seconds", seconds, "--store", store.string(), "--state-out", state.string()},
-                           dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << r.err;
-        return s;
-    }
-    static std::set<std::string> paths(const json& s) {
-        std::set<std::string> out;
-        for (const json& o : s["objects"]) {
-            out.insert(o["path"].get<std::string>());
-        }
-        return out;
+        return playRoad({.scene = "",
+                         .road = "default.txt",
+                         .seconds = seconds,
+                         .services = "scenes/services/default.json"},
+                        0);
     }
     static json value(const json& s, const char* key) {
         return s["store"].contains(key) ? s["store"][key]["value"] : json();
@@ -48,18 +33,18 @@ TEST_F(MenuExtrasRoad, TheConsentScreenOpensFirstAndItsOkSavesTheConsent) {
     const json first = playFor("2");
     EXPECT_EQ(first["activeScene"], "Splash");
     EXPECT_EQ(first["timeScale"], 1.0);
-    EXPECT_TRUE(paths(first).count("Consent Canvas/User Splash"));
-    EXPECT_FALSE(paths(first).count("Consent Canvas/Consent Panel"));
+    EXPECT_TRUE(e2e::shown(first, "Consent Canvas/User Splash"));
+    EXPECT_FALSE(e2e::shown(first, "Consent Canvas/Consent Panel"));
     EXPECT_TRUE(value(first, "ConsentAd").is_null());
 
     const json asked = playFor("4");
-    EXPECT_FALSE(paths(asked).count("Consent Canvas/User Splash"));
-    EXPECT_TRUE(paths(asked).count("Consent Canvas/Consent Panel"));
+    EXPECT_FALSE(e2e::shown(asked, "Consent Canvas/User Splash"));
+    EXPECT_TRUE(e2e::shown(asked, "Consent Canvas/Consent Panel"));
 
     const json accepted = playFor("6");
     EXPECT_EQ(value(accepted, "ConsentAd"), 1);
-    EXPECT_TRUE(paths(accepted).count("Consent Canvas/User Splash"));
-    EXPECT_FALSE(paths(accepted).count("Consent Canvas/Consent Panel"));
+    EXPECT_TRUE(e2e::shown(accepted, "Consent Canvas/User Splash"));
+    EXPECT_FALSE(e2e::shown(accepted, "Consent Canvas/Consent Panel"));
 }
 
 TEST_F(MenuExtrasRoad, TheMenuWritesTheSettingsAndCyclesTheCrossPromotionIcon) {
@@ -70,11 +55,10 @@ TEST_F(MenuExtrasRoad, TheMenuWritesTheSettingsAndCyclesTheCrossPromotionIcon) {
     EXPECT_EQ(value(menu, "Vibration"), 1);
     EXPECT_EQ(value(menu, "SensitivitySlider"), 1.0);
     EXPECT_TRUE(value(menu, "IconNum").is_null()) << "icon 0 shows; the first change saves the index";
-    const std::set<std::string> shown = paths(menu);
-    EXPECT_TRUE(shown.count("Menu Canvas/Main Menu Panel/Cross Promo"));
-    EXPECT_TRUE(shown.count("Menu Canvas/Main Menu Panel/More Games Button")) << "online";
-    EXPECT_TRUE(shown.count("Settings"));
-    EXPECT_FALSE(shown.count("Menu Canvas/Settings Panel"));
+    EXPECT_TRUE(e2e::shown(menu, "Menu Canvas/Main Menu Panel/Cross Promo"));
+    EXPECT_TRUE(e2e::shown(menu, "Menu Canvas/Main Menu Panel/More Games Button")) << "online";
+    EXPECT_TRUE(e2e::shown(menu, "Settings"));
+    EXPECT_FALSE(e2e::shown(menu, "Menu Canvas/Settings Panel"));
 
     // The menu opens at about 10 s: one change by 14 s, three (wrapping the three icons) by 19 s.
     EXPECT_EQ(value(playFor("14"), "IconNum"), 1);

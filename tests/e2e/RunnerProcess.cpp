@@ -138,6 +138,9 @@ nlohmann::json RunnerScratch::playRoad(const RoadRun& run, unsigned seed) {
     if (!run.road.empty()) {
         args.insert(args.end(), {"--input", (sourceRoot() / "scenes" / "roads" / run.road).string()});
     }
+    if (!run.services.empty()) {
+        args.insert(args.end(), {"--services", (sourceRoot() / run.services).string()});
+    }
     args.insert(args.end(), {"--seconds", run.seconds, "--seed", std::to_string(seed), "--store",
                              store.string(), "--state-out", state.string()});
     const RunResult r = runRunner(args, dir);

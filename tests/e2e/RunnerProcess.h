@@ -35,12 +35,14 @@ std::string readText(const std::filesystem::path& file);
 std::vector<std::string> lines(const std::string& text);
 
 // What a road test asks of the runner: a scene (the first scene when empty), a road of scenes/roads (none
-// when empty) and a play time, as the runner's --seconds takes it.
+// when empty), a play time as the runner's --seconds takes it, and a services file below the source tree
+// (none when empty).
 struct RoadRun {
     std::string scene;
     std::string road;
     std::string seconds;
     bool warningsAllowed = false; // the run must log no error either way
+    std::string services{};
 };
 
 // A state file's objects: the active object at `path` (null when it is not shown), whether it is shown, and

@@ -23,13 +23,7 @@ protected:
         fs::remove(store);
         writeInts({{"Level", level}});
     }
-    e2e::RunResult play() {
-        const fs::path road = e2e::sourceRoot() / "scenes" / "roads" / "coverfire.txt";
-        return e2e::runRunner({"--scene", scenes::kCoverFireScene, "--input", road.string(), "--seed",
-                               std::to_string(GetParam()), "--store", store.string(), "--state-out",
-                               state.string()},
-                              dir);
-    }
+    json play() { return playRoad({scenes::kCoverFireScene, "coverfire.txt", "10"}, GetParam()); }
 };
 
 std::vector<const json*> withComponent(const json& state, const char* component) {
@@ -46,17 +40,14 @@ TEST_P(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesS
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
         writeLevel(level);
-        const e2e::RunResult r = play();
-        ASSERT_EQ(r.exitCode, 0) << what << "\n" << r.err;
-        const json s = json::parse(e2e::readText(state));
+        SCOPED_TRACE(what);
+        const json s = play();
         EXPECT_EQ(s["activeScene"], scenes::kCoverFireScene) << what;
-        EXPECT_EQ(s["log"]["error"], 0) << what << "\n" << r.err;
-        EXPECT_EQ(s["log"]["warning"], 0) << what << "\n" << r.err;
 
-        const auto counters = withComponent(s, "EnemyCounter");
-        ASSERT_EQ(counters.size(), 1u) << what;
-        EXPECT_EQ((*counters[0])["KilledEnemies"], 1) << what;
-        EXPECT_EQ((*counters[0])["TotalEnemies"], 4) << what;
+        const json counter = e2e::onlyComponent(s, "EnemyCounter");
+        ASSERT_FALSE(counter.is_null()) << what;
+        EXPECT_EQ(counter["KilledEnemies"], 1) << what;
+        EXPECT_EQ(counter["TotalEnemies"], 4) << what;
         EXPECT_EQ(s["store"]["TotalKills"]["value"], 1) << what;
 
         int dead = 0;
@@ -72,9 +63,9 @@ TEST_P(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesS
         EXPECT_EQ(dead, 1) << what;
         EXPECT_EQ(standing, 2) << what << ": the second enemy and the one the kill showed";
 
-        const auto player = withComponent(s, "FPSPlayer");
-        ASSERT_EQ(player.size(), 1u) << what;
-        const float hp = (*player[0])["hitPoints"];
+        const json player = e2e::onlyComponent(s, "FPSPlayer");
+        ASSERT_FALSE(player.is_null()) << what;
+        const float hp = player["hitPoints"];
         EXPECT_LT(hp, 100.f) << what << ": the enemies' shots hit";
         EXPECT_GT(hp, 0.f) << what;
     }
