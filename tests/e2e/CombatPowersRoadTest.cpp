@@ -32,17 +32,6 @@ protected:
     }
 };
 
-// The last cover point, still standing: the second stands 6 m to its left and 1 m nearer.
-const json* lastCover(const json& state) {
-    for (const json& o : state["objects"]) {
-        const std::string path = o["path"];
-        if (path.ends_with("Cover Points/Cover Point 3")) {
-            return &o["position"];
-        }
-    }
-    return nullptr;
-}
-
 TEST_P(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKillThree) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
@@ -55,8 +44,10 @@ TEST_P(CombatPowersRoad, TheRunReachesTheSecondCoverTheRevolverAndTheAirStrikeKi
         EXPECT_EQ(run["i"], 2) << what << ": two covers reached";
         EXPECT_EQ(run["pointsLeft"], 1) << what;
         EXPECT_FALSE(run["running"]) << what;
-        const json* cover = lastCover(s);
-        ASSERT_NE(cover, nullptr) << what;
+        // The last cover point, still standing: the second stands 6 m to its left and 1 m nearer.
+        const json* last = e2e::findNamed(s, "Cover Points/Cover Point 3");
+        ASSERT_NE(last, nullptr) << what;
+        const json* cover = &(*last)["position"];
         const json& at = s["player"]["position"];
         const double dx = double(at["x"]) - (double((*cover)["x"]) - 6.0);
         const double dz = double(at["z"]) - (double((*cover)["z"]) - 1.0);

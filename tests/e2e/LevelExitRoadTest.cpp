@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -16,9 +15,8 @@ using nlohmann::json;
 
 struct ExitRoad {
     const char* name;
-    std::vector<std::string> args; // scene, road and services
-    const char* seconds;           // a few seconds after the choice
-    const char* screen;            // the name of the loading screen the choice shows
+    e2e::RoadRun run;   // played until a few seconds after the choice
+    const char* screen; // the name of the loading screen the choice shows
     const char* other;
     int hideLevel; // the role's progress after the win: the menu starts a fresh store at -1
     bool resultPanel;
@@ -26,22 +24,19 @@ struct ExitRoad {
 
 const ExitRoad kRoads[] = {
     {"NoThanks",
-     {"--scene", scenes::kGameplayScene, "--input", "scenes/roads/win.txt"},
-     "27",
+     {scenes::kGameplayScene, "win.txt", "27"},
      "Fake Loading Home",
      "Fake Loading Game",
      1,
      false},
     {"Collect",
-     {"--input", "scenes/roads/collect.txt", "--services", "scenes/services/default.json"},
-     "52",
+     {"", "collect.txt", "52", false, "scenes/services/default.json"},
      "Fake Loading Game",
      "Fake Loading Home",
      0,
      false},
     {"SkipThenNext",
-     {"--scene", scenes::kGameplayScene, "--input", "scenes/roads/skip.txt"},
-     "28",
+     {scenes::kGameplayScene, "skip.txt", "28"},
      "Fake Loading Game",
      "Fake Loading Home",
      1,
@@ -52,43 +47,18 @@ class LevelExitRoad : public e2e::RunnerScratch,
                       public testing::WithParamInterface<std::tuple<std::size_t, unsigned>> {
 protected:
     const ExitRoad& road() const { return kRoads[std::get<0>(GetParam())]; }
-    json play() {
-        std::vector<std::string> args = road().args;
-        for (std::string& a : args) {
-            if (a.rfind("scenes/", 0) == 0) {
-                a = (e2e::sourceRoot() / a).string();
-            }
-        }
-        args.insert(args.end(),
-                    {"--seconds", road().seconds, "--seed", std::to_string(std::get<1>(GetParam())),
-                     "--store", store.string(), "--state-out", state.string()});
-        const e2e::RunResult r = e2e::runRunner(args, dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return json::parse(e2e::readText(state));
-    }
-    // The active object of that name, wherever it hangs.
-    static const json* find(const json& s, const std::string& name) {
-        for (const json& o : s["objects"]) {
-            const std::string path = o["path"];
-            if (path == name || (path.size() > name.size() && path.ends_with("/" + name))) {
-                return &o;
-            }
-        }
-        return nullptr;
-    }
+    json play() { return playRoad(road().run, std::get<1>(GetParam())); }
 };
 
 TEST_P(LevelExitRoad, TheChoiceShowsOneLoadingScreenThatIsDrawnAndPaysOnce) {
     const json s = play();
-    EXPECT_EQ(s["log"]["error"], 0);
-    EXPECT_EQ(s["log"]["warning"], 0);
-    const json* screen = find(s, road().screen);
+    const json* screen = e2e::findNamed(s, road().screen);
     ASSERT_NE(screen, nullptr) << road().screen << " is not shown";
     const json& loading = (*screen)["components"]["FakeLoadingScene"];
     EXPECT_EQ(loading["drawn"], true);
     EXPECT_GT(loading["fill"].get<double>(), 0.0);
-    EXPECT_EQ(find(s, road().other), nullptr);
-    EXPECT_EQ(find(s, "Win Panel") != nullptr, road().resultPanel);
+    EXPECT_EQ(e2e::findNamed(s, road().other), nullptr);
+    EXPECT_EQ(e2e::findNamed(s, "Win Panel") != nullptr, road().resultPanel);
 
     const json& kv = s["store"];
     const auto saved = [&kv](const char* key) {
@@ -101,7 +71,7 @@ TEST_P(LevelExitRoad, TheChoiceShowsOneLoadingScreenThatIsDrawnAndPaysOnce) {
     EXPECT_EQ(paid % 150, 0);
     EXPECT_EQ(saved("Diamond"), 10);
     // The win leaves the level flow's state as it was.
-    const json* scripts = find(s, "Scripts");
+    const json* scripts = e2e::findNamed(s, "Scripts");
     ASSERT_NE(scripts, nullptr);
     EXPECT_EQ((*scripts)["components"]["GameStat"]["State"], "Playing");
 }

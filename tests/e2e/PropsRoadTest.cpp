@@ -26,15 +26,9 @@ protected:
     json play() { return playRoad({scenes::kCoverFireScene, "props.txt", "12.5", true}, GetParam()); }
 };
 
-// The active props of the state file by their path below the level's "Range Props".
+// The active prop of that name below the level's "Range Props".
 const json* prop(const json& state, const std::string& name) {
-    for (const json& o : state["objects"]) {
-        const std::string path = o["path"];
-        if (path.ends_with("/Range Props/" + name)) {
-            return &o;
-        }
-    }
-    return nullptr;
+    return e2e::findNamed(state, "Range Props/" + name);
 }
 
 TEST_P(PropsRoad, TheShotsSetOffTheBarrelWhoseBlastBreaksTheCrateAndDropsTheAppleThenFellTheTarget) {

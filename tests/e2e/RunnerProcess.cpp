@@ -162,6 +162,17 @@ const nlohmann::json* findObject(const nlohmann::json& state, std::string_view p
     return nullptr;
 }
 
+const nlohmann::json* findNamed(const nlohmann::json& state, std::string_view name) {
+    for (const nlohmann::json& o : state["objects"]) {
+        const std::string& path = o["path"].get_ref<const std::string&>();
+        if (path == name || (path.size() > name.size() && path.ends_with(name) &&
+                             path[path.size() - name.size() - 1] == '/')) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 bool shown(const nlohmann::json& state, std::string_view path) {
     return findObject(state, path) != nullptr;
 }

@@ -49,6 +49,9 @@ struct RoadRun {
 // what its component `cls` wrote (null when either is missing).
 const nlohmann::json* findObject(const nlohmann::json& state, std::string_view path);
 bool shown(const nlohmann::json& state, std::string_view path);
+// The first active object whose path is `name` or ends in "/" + `name`: for objects below a holder whose
+// path differs from level to level.
+const nlohmann::json* findNamed(const nlohmann::json& state, std::string_view name);
 nlohmann::json component(const nlohmann::json& state, std::string_view path, std::string_view cls);
 // What the one active object with a component `cls` wrote; null when none or several have one.
 nlohmann::json onlyComponent(const nlohmann::json& state, std::string_view cls);
