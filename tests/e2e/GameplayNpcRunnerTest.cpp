@@ -19,16 +19,9 @@ using nlohmann::json;
 class GameplayNpcRunner : public e2e::RunnerScratch {
 protected:
     void writeStore(int level, int role) { writeInts({{"Level", level}, {"PREF_ROLE", role}}); }
-    json play(double seconds, const std::string& road = {}) {
-        std::vector<std::string> args = {
-            "--scene", scenes::kGameplayScene, "--seconds",   std::to_string(seconds),
-            "--store", store.string(),         "--state-out", state.string()};
-        if (!road.empty()) {
-            args.insert(args.end(), {"--input", (e2e::sourceRoot() / "scenes" / "roads" / road).string()});
-        }
-        const e2e::RunResult r = e2e::runRunner(args, dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return json::parse(e2e::readText(state));
+    // A run of the gameplay scene that logged no error; seed 0 unless a seeded road test asks.
+    json play(double seconds, const std::string& road = {}, unsigned seed = 0, bool warningsAllowed = true) {
+        return playRoad({scenes::kGameplayScene, road, std::to_string(seconds), warningsAllowed}, seed);
     }
     // The objects whose components include `cls`, with that component's state.
     static std::vector<json> withComponent(const json& s, const std::string& cls) {
@@ -52,8 +45,8 @@ protected:
         for (int level = 0; level < 3; ++level) {
             std::filesystem::remove(store);
             writeStore(level, 0);
+            SCOPED_TRACE("level " + std::to_string(level));
             const json s = play(122.0, road);
-            EXPECT_EQ(s["log"]["error"], 0) << "level " << level;
             EXPECT_EQ(withComponent(s, "RoomWorkNPC_AI").size(), 4u) << "level " << level;
             deaths += playerDead(s) ? 1 : 0;
         }
@@ -72,23 +65,13 @@ TEST_F(GameplayNpcRunner, TheSeekerCatchesAHumanWhoDoesNothing) {
 // flee from it.
 class SeekerRoad : public GameplayNpcRunner, public ::testing::WithParamInterface<unsigned> {
 protected:
-    json playSeeded(double seconds) {
-        const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
-                            (e2e::sourceRoot() / "scenes" / "roads" / "seeker.txt").string(), "--seconds",
-                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
-                            store.string(), "--state-out", state.string()},
-                           dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return json::parse(e2e::readText(state));
-    }
+    json playSeeded(double seconds) { return play(seconds, "seeker.txt", GetParam()); }
 };
 
 TEST_P(SeekerRoad, TheHumanIsStruckOnTheSnowMapOnceTheCountdownEnds) {
     writeStore(2, 0);
     const json s = playSeeded(8.0);
     EXPECT_TRUE(playerDead(s));
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 TEST_P(SeekerRoad, RoomNpcsFleeFromTheMonster) {
@@ -100,7 +83,6 @@ TEST_P(SeekerRoad, RoomNpcsFleeFromTheMonster) {
     }
     EXPECT_GE(fleeing, 1);
     EXPECT_EQ(withComponent(s, "SimpleSeekerAI")[0]["components"]["SimpleSeekerAI"]["holdsStill"], true);
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeekerRoad, e2e::roadSeeds());
@@ -115,7 +97,6 @@ TEST_F(GameplayNpcRunner, TheKnifeRoadHurtsARoomNpcInFrontOfTheHider) {
         lowest = std::min(lowest, npc["components"]["RoomFleeDamageReceiver"]["health"].get<float>());
     }
     EXPECT_LT(lowest, 50.f) << "no room NPC was hurt";
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 // The Monster's knife road over a table of seeds: wherever the NPCs run, the room's corners hold one for
@@ -124,13 +105,7 @@ class MonsterKnifeRoad : public GameplayNpcRunner, public ::testing::WithParamIn
 
 TEST_P(MonsterKnifeRoad, CornersAndKillsARoomNpc) {
     writeStore(0, 1);
-    const e2e::RunResult r = e2e::runRunner(
-        {"--scene", scenes::kGameplayScene, "--input",
-         (e2e::sourceRoot() / "scenes" / "roads" / "monster-knife.txt").string(), "--seconds", "24", "--seed",
-         std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string()},
-        dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const json s = json::parse(e2e::readText(state));
+    const json s = playRoad({scenes::kGameplayScene, "monster-knife.txt", "24", true}, GetParam());
     int dead = 0;
     for (const json& npc : withComponent(s, "RoomWorkNPC_AI")) {
         const bool killed = npc["components"]["RoomWorkNPC_AI"]["isDead"] == true;
@@ -140,7 +115,6 @@ TEST_P(MonsterKnifeRoad, CornersAndKillsARoomNpc) {
         }
     }
     EXPECT_GE(dead, 1) << "no room NPC was killed";
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonsterKnifeRoad, e2e::roadSeeds());
@@ -158,12 +132,11 @@ TEST_F(GameplayNpcRunner, TheKnifeRoadScratchesTheGroundAtTheHidersFeet) {
     EXPECT_EQ(marks["lastMarkShown"], true);
     EXPECT_EQ(marks["lastMarkOn"], "Dockyard Floor");
     EXPECT_EQ(marks["lastSurface"], "Stone");
-    EXPECT_EQ(s["log"]["error"], 0);
 }
 
 TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
     writeStore(0, 1);
-    const json s = play(5.0);
+    const json s = play(5.0, {}, 0, false);
     const std::vector<json> npcs = withComponent(s, "RoomWorkNPC_AI");
     ASSERT_EQ(npcs.size(), 5u);
     for (const json& npc : npcs) {
@@ -178,7 +151,6 @@ TEST_F(GameplayNpcRunner, TheMonsterRoleListsItsRoomNpcs) {
     const std::vector<json> seekers = withComponent(s, "SimpleSeekerAI");
     ASSERT_EQ(seekers.size(), 1u);
     EXPECT_EQ(seekers[0]["components"]["SimpleSeekerAI"]["holdsStill"], true);
-    EXPECT_EQ(s["log"]["warning"], 0);
 }
 
 } // namespace
