@@ -24,21 +24,13 @@ class WinRoad : public e2e::RunnerScratch, public ::testing::WithParamInterface<
 protected:
     void writeHideLevel(int value) { writeInts({{"HideLevel", value}}); }
     // Plays the winning road in the level scene for `seconds` and returns the whole state file.
-    json playState(double seconds) {
-        const e2e::RunResult r =
-            e2e::runRunner({"--scene", scenes::kGameplayScene, "--input",
-                            (e2e::sourceRoot() / "scenes" / "roads" / "win.txt").string(), "--seconds",
-                            std::to_string(seconds), "--seed", std::to_string(GetParam()), "--store",
-                            store.string(), "--state-out", state.string()},
-                           dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return json::parse(e2e::readText(state));
+    json playState(double seconds, bool warningsAllowed = true) {
+        return playRoad({scenes::kGameplayScene, "win.txt", std::to_string(seconds), warningsAllowed},
+                        GetParam());
     }
-    // The same, clean of errors and warnings; returns the saved store.
+    // The same, clean of warnings too; returns the saved store.
     json play(int seconds) {
-        const json s = playState(seconds);
-        EXPECT_EQ(s["log"]["error"], 0);
-        EXPECT_EQ(s["log"]["warning"], 0);
+        const json s = playState(seconds, false);
         return s["store"];
     }
     static std::optional<int> value(const json& kv, const char* key) {
@@ -112,15 +104,10 @@ TEST_P(WinRoad, TheProgressOfAFirstRunStartsFromMinusOneAndOnlyTheClickPays) {
 // the yard's floor.
 TEST_P(WinRoad, TheKnifeScratchesTheFloorOnTheWay) {
     const json s = playState(10.0);
-    const json* fx = nullptr;
-    for (const json& o : s["objects"]) {
-        if (o["components"].contains("WeaponEffects")) {
-            fx = &o["components"]["WeaponEffects"];
-        }
-    }
-    ASSERT_NE(fx, nullptr);
-    EXPECT_EQ((*fx)["shownMarks"], 2);
-    EXPECT_EQ((*fx)["lastMarkOn"], "Dockyard Floor");
+    const json fx = e2e::onlyComponent(s, "WeaponEffects");
+    ASSERT_FALSE(fx.is_null());
+    EXPECT_EQ(fx["shownMarks"], 2);
+    EXPECT_EQ(fx["lastMarkOn"], "Dockyard Floor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WinRoad, e2e::roadSeeds());
