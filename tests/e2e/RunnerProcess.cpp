@@ -130,7 +130,7 @@ void RunnerScratch::writeInts(std::initializer_list<std::pair<const char*, int>>
     ASSERT_TRUE(kv.save());
 }
 
-nlohmann::json RunnerScratch::playRoad(const RoadRun& run, unsigned seed) {
+nlohmann::json RunnerScratch::playRoad(const RoadRun& run, unsigned seed, std::string* output) {
     std::vector<std::string> args;
     if (!run.scene.empty()) {
         args.insert(args.end(), {"--scene", run.scene});
@@ -145,6 +145,9 @@ nlohmann::json RunnerScratch::playRoad(const RoadRun& run, unsigned seed) {
                              store.string(), "--state-out", state.string()});
     const RunResult r = runRunner(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (output) {
+        *output = r.err + r.out;
+    }
     nlohmann::json s = nlohmann::json::parse(readText(state));
     EXPECT_EQ(s["log"]["error"], 0) << r.err;
     if (!run.warningsAllowed) {
@@ -173,6 +176,17 @@ const nlohmann::json* findNamed(const nlohmann::json& state, std::string_view na
     return nullptr;
 }
 
+std::vector<const nlohmann::json*> objectsWith(const nlohmann::json& state, std::string_view cls) {
+    const std::string name(cls);
+    std::vector<const nlohmann::json*> found;
+    for (const nlohmann::json& o : state["objects"]) {
+        if (o["components"].contains(name)) {
+            found.push_back(&o);
+        }
+    }
+    return found;
+}
+
 bool shown(const nlohmann::json& state, std::string_view path) {
     return findObject(state, path) != nullptr;
 }
@@ -183,16 +197,8 @@ nlohmann::json component(const nlohmann::json& state, std::string_view path, std
 }
 
 nlohmann::json onlyComponent(const nlohmann::json& state, std::string_view cls) {
-    const std::string name(cls);
-    nlohmann::json found;
-    int count = 0;
-    for (const nlohmann::json& o : state["objects"]) {
-        if (o["components"].contains(name)) {
-            found = o["components"][name];
-            ++count;
-        }
-    }
-    return count == 1 ? found : nlohmann::json();
+    const std::vector<const nlohmann::json*> found = objectsWith(state, cls);
+    return found.size() == 1 ? (*found.front())["components"][std::string(cls)] : nlohmann::json();
 }
 
 } // namespace e2e

@@ -55,6 +55,8 @@ const nlohmann::json* findNamed(const nlohmann::json& state, std::string_view na
 nlohmann::json component(const nlohmann::json& state, std::string_view path, std::string_view cls);
 // What the one active object with a component `cls` wrote; null when none or several have one.
 nlohmann::json onlyComponent(const nlohmann::json& state, std::string_view cls);
+// Every active object with a component `cls`, in the state file's order.
+std::vector<const nlohmann::json*> objectsWith(const nlohmann::json& state, std::string_view cls);
 
 // The seeds a road test plays its road with: a road holds whatever the level's random choices are.
 inline auto roadSeeds(unsigned count = 20) {
@@ -70,8 +72,9 @@ protected:
     // Writes these saved ints into the scratch store (made when missing) and saves it.
     void writeInts(std::initializer_list<std::pair<const char*, int>> values);
     // Plays the road with this seed on the scratch store and returns its state file, once the run ended with
-    // exit code 0 and logged no error (nor a warning, unless the run allows them).
-    nlohmann::json playRoad(const RoadRun& run, unsigned seed);
+    // exit code 0 and logged no error (nor a warning, unless the run allows them). `output`, when given,
+    // receives the run's stderr followed by its stdout.
+    nlohmann::json playRoad(const RoadRun& run, unsigned seed, std::string* output = nullptr);
 
     std::filesystem::path dir;
     std::filesystem::path store;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,21 +27,14 @@ protected:
     // The seeker's object in the state file after `seconds` of the road, from a fresh store (level 0, Human).
     json seekerAfter(double seconds, std::string* out = nullptr) {
         std::filesystem::remove(store);
-        const e2e::RunResult r = e2e::runRunner(
-            {"--scene", scenes::kGameplayScene, "--seconds", std::to_string(seconds), "--seed",
-             std::to_string(GetParam()), "--store", store.string(), "--state-out", state.string(), "--input",
-             (e2e::sourceRoot() / "scenes" / "roads" / "taser.txt").string()},
-            dir);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        if (out) {
-            *out = r.err + r.out;
-        }
-        const json s = json::parse(e2e::readText(state));
-        EXPECT_EQ(s["log"]["error"], 0) << r.err;
-        for (const json& o : s["objects"]) {
-            if (o["components"].contains("EnemyFreeze")) {
-                return o;
-            }
+        const json s = playRoad({.scene = scenes::kGameplayScene,
+                                 .road = "taser.txt",
+                                 .seconds = std::to_string(seconds),
+                                 .warningsAllowed = true},
+                                GetParam(), out);
+        const std::vector<const json*> seekers = e2e::objectsWith(s, "EnemyFreeze");
+        if (!seekers.empty()) {
+            return *seekers.front();
         }
         ADD_FAILURE() << "no seeker with a freeze in the state file";
         return json::object();
