@@ -26,16 +26,6 @@ protected:
     json play() { return playRoad({scenes::kCoverFireScene, "coverfire.txt", "10"}, GetParam()); }
 };
 
-std::vector<const json*> withComponent(const json& state, const char* component) {
-    std::vector<const json*> out;
-    for (const json& o : state["objects"]) {
-        if (o["components"].contains(component)) {
-            out.push_back(&o["components"][component]);
-        }
-    }
-    return out;
-}
-
 TEST_P(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesShootBack) {
     for (int level : {0, 1, 2}) { // one level in each environment
         const std::string what = "level " + std::to_string(level);
@@ -52,10 +42,11 @@ TEST_P(ShooterRunner, TheCoverFireRoadKillsTheEnemyInFrontCountsItAndTheEnemiesS
 
         int dead = 0;
         int standing = 0;
-        for (const json* enemy : withComponent(s, "CharacterDamage")) {
-            if ((*enemy)["hitPoints"] <= 0.f) {
+        for (const json* o : e2e::objectsWith(s, "CharacterDamage")) {
+            const json& enemy = (*o)["components"]["CharacterDamage"];
+            if (enemy["hitPoints"] <= 0.f) {
                 ++dead;
-                EXPECT_TRUE((*enemy)["ragdollActive"]) << what;
+                EXPECT_TRUE(enemy["ragdollActive"]) << what;
             } else {
                 ++standing;
             }
