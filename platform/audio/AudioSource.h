@@ -56,7 +56,6 @@ public:
     void setIgnoreListenerPause(bool on) { s_.ignoreListenerPause = on; }
     bool ignoreListenerVolume() const { return s_.ignoreListenerVolume; }
     void setIgnoreListenerVolume(bool on) { s_.ignoreListenerVolume = on; }
-    VelocityUpdate velocityUpdateMode() const { return s_.velocityUpdate; }
     void setVelocityUpdateMode(VelocityUpdate m) { s_.velocityUpdate = m; }
 
     // Starts the clip from the beginning; on a paused source, resumes it instead.

@@ -35,13 +35,7 @@ public:
     void setSystemMemoryMB(int mb);
 
     const std::string& applicationId() const { return appId_; }
-    void setApplicationId(std::string id) { appId_ = std::move(id); }
     const std::string& version() const { return version_; }
-    void setVersion(std::string v) { version_ = std::move(v); }
-    const std::string& platformName() const { return platform_; }
-    void setPlatformName(std::string p) { platform_ = std::move(p); }
-    const std::string& deviceModel() const { return model_; }
-    void setDeviceModel(std::string m) { model_ = std::move(m); }
 
     // Every request is recorded; only web links and store links are opened, others are refused with a log
     // line.
@@ -56,13 +50,9 @@ public:
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds);
 
-    CursorLockMode cursorLock() const { return cursorLock_; }
     void setCursorLock(CursorLockMode m) { cursorLock_ = m; }
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool on) { cursorVisible_ = on; }
-
-    int targetFrameRate() const { return targetFrameRate_; } // -1: the platform's default
-    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
 private:
     World& world_;

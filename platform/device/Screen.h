@@ -13,7 +13,6 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    float dpi() const { return dpi_; }
     void setSize(int width, int height);
 
 private:

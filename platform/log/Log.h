@@ -30,7 +30,6 @@ public:
     void write(LogLevel level, std::string_view line);
 
     std::uint64_t count(LogLevel level) const { return counts_[static_cast<std::size_t>(level)]; }
-    void resetCounts() { counts_[0] = counts_[1] = counts_[2] = 0; }
 
 private:
     struct Entry {

@@ -18,14 +18,6 @@ struct Bounds {
     bool contains(glm::vec3 p) const {
         return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
     }
-    bool intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
-    }
-    void encapsulate(const Bounds& o) {
-        min = glm::min(min, o.min);
-        max = glm::max(max, o.max);
-    }
 };
 
 } // namespace eng

@@ -17,14 +17,6 @@ public:
         radius = r;
         fieldsChanged();
     }
-    void setHeight(float h) {
-        height = h;
-        fieldsChanged();
-    }
-    void setDirection(int axis) {
-        direction = axis;
-        fieldsChanged();
-    }
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
     ShapeDims scaledDims() const override;

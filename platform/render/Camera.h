@@ -28,10 +28,6 @@ public:
     int pixelWidth = 1920;
     int pixelHeight = 1080;
 
-    float aspect() const {
-        return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f;
-    }
-
     // The first enabled camera, in creation order, on an active object tagged "MainCamera"; null when none.
     static Camera* main(World& world);
     // Every enabled camera on an active object, in creation order.

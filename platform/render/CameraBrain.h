@@ -24,12 +24,9 @@ public:
     VirtualCamera* activeCamera() const { return live_.get(); }
     VirtualCamera* blendingFrom() const { return blending_ ? from_.get() : nullptr; }
     bool isBlending() const { return blending_; }
-    float blendElapsed() const { return static_cast<float>(elapsed_); }
-    float blendDuration() const { return duration_; }
 
     float defaultBlend() const { return defaultBlend_; }
     void setDefaultBlend(float seconds) { defaultBlend_ = seconds < 0.f ? 0.f : seconds; }
-    bool ignoreTimeScale() const { return ignoreTimeScale_; }
     void setIgnoreTimeScale(bool on) { ignoreTimeScale_ = on; }
 
     Event<VirtualCamera&> activated;

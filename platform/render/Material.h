@@ -35,7 +35,6 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& shader() const { return shader_; }
-    void setShader(std::string shader) { shader_ = std::move(shader); }
 
     bool hasProperty(std::string_view name) const;
     bool hasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }

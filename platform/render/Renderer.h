@@ -32,7 +32,6 @@ public:
 
     MaterialPtr material();                      // own instance of slot 0 (null without materials)
     const std::vector<MaterialPtr>& materials(); // own instances of every slot
-    void setMaterial(MaterialPtr m) { setSharedMaterial(std::move(m)); }
 
     bool isVisible() const { return isActiveAndEnabled(); }
 

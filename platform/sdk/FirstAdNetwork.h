@@ -136,8 +136,6 @@ public:
     std::vector<AdapterStatus> adapters{{"GADMobileAds", "Google Mobile Ads", true}};
 
     void setRaiseAdEventsOnMainThread(bool on) { mainThreadEvents_ = on; }
-    bool raisesAdEventsOnMainThread() const { return mainThreadEvents_; }
-    void setUserConsent(bool consented) { consent_ = consented; }
     std::optional<bool> userConsent() const { return consent_; }
     void initialize(std::function<void(const std::vector<AdapterStatus>&)> done);
     bool initialized() const { return initialized_; }

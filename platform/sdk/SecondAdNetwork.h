@@ -71,7 +71,6 @@ public:
     void setHasUserConsent(bool consented) { consent_ = consented; }
     std::optional<bool> hasUserConsent() const { return consent_; }
     void setSdkKey(std::string key) { sdkKey_ = std::move(key); }
-    bool hasSdkKey() const { return !sdkKey_.empty(); }
     void initializeSdk();
     bool isInitialized() const { return initialized_; }
     Event<> sdkInitialized;

@@ -24,7 +24,6 @@ public:
     void cancel(Component& target, std::string_view method);
     bool pending(const Component& target) const;
     bool pending(const Component& target, std::string_view method) const;
-    std::size_t pendingCount() const { return live_; }
 
     // Runs the due calls; held while the time scale is 0; calls scheduled during the pass wait for the next
     // one.

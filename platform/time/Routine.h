@@ -94,11 +94,6 @@ template <class F> detail::WaitAwaiter waitUntil(F&& pred) {
     checkConditionOperand<F>();
     return {{WaitRequest::Kind::Until, 0.0, std::function<bool()>(std::forward<F>(pred))}};
 }
-template <class F> detail::WaitAwaiter waitWhile(F&& pred) {
-    checkConditionOperand<F>();
-    std::function<bool()> p(std::forward<F>(pred));
-    return {{WaitRequest::Kind::Until, 0.0, [p = std::move(p)] { return !p(); }}};
-}
 
 // Names a started routine; 0 is "none".
 struct RoutineHandle {

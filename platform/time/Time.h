@@ -21,7 +21,6 @@ public:
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     double unscaledTime() const { return unscaledTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    double realtimeSinceStartup() const { return unscaledTime_; }
     double fixedTime() const { return fixedTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
     // Scaled seconds since the last single-scene load completed.
@@ -31,13 +30,10 @@ public:
     void setTimeScale(float s);
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float s);
-    bool inFixedStep() const { return inFixedStep_; }
 
     // Audio clock: seconds of audio played; stops moving while stalled.
     double dspTime() const { return dspTime_; }
     void setDspStalled(bool stalled) { dspStalled_ = stalled; }
-    bool dspStalled() const { return dspStalled_; }
-    void setDspTime(double t) { dspTime_ = t; }
 
     std::chrono::system_clock::time_point utcNow() const;
     std::chrono::system_clock::time_point localNow() const; // utcNow shifted by the local offset

@@ -43,7 +43,6 @@ public:
     void tweenStep() override;
 
     // Ease of new tweens (sequences and punches are linear unless set).
-    Ease defaultEase() const { return defaultEase_; }
     void setDefaultEase(Ease ease) { defaultEase_ = ease; }
 
     // From the getter's value when the tween starts (after its delay) to end.

@@ -20,7 +20,6 @@ class Slider : public Selectable {
     float maxValue() const { return max_; }
     void setMinValue(float v);
     void setMaxValue(float v);
-    bool wholeNumbers() const { return whole_; }
     void setWholeNumbers(bool on);
     // The value as 0..1 of the range (0 for an empty range).
     float normalizedValue() const;
