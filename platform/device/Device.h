@@ -60,13 +60,10 @@ private:
     int memoryMB_ = 4096;
     std::string appId_ = "com.quellary.game";
     std::string version_ = "1.0";
-    std::string platform_ = "Android";
-    std::string model_ = "Headless";
     std::vector<UrlRequest> urls_;
     int sleepTimeout_ = kSystemSleepSetting;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
-    int targetFrameRate_ = -1;
 };
 
 } // namespace eng
